@@ -1,0 +1,50 @@
+#pragma once
+// Everything loaded at start-up that does not depend on a level: the creature
+// animations from "main.dat" and the interface images and fonts from "GUI.DAT".
+#include <array>
+#include <memory>
+#include <string>
+
+#include "gfx/bitmap.h"
+#include "gfx/font.h"
+
+namespace gfx {
+
+// 38 slots; the slot of a state is its state number (plus one facing right for
+// two-direction animations).
+struct CreatureAnimations {
+  std::array<std::unique_ptr<Bitmap>, 38> slots;
+};
+
+struct GuiAssets {
+  std::unique_ptr<Bitmap> countdownDigits;  // 8 x 8, 6 frames
+  std::unique_ptr<Bitmap> skillDigits;      // 8 x 8, 20 frames
+  std::unique_ptr<Bitmap> menuBackground;
+  std::unique_ptr<Bitmap> keyBindingBackground;
+  std::unique_ptr<Bitmap> backgroundTile;
+  std::unique_ptr<Bitmap> panel;
+  std::unique_ptr<Bitmap> marker;
+  std::unique_ptr<Font> largeFont;        // first colouring
+  std::unique_ptr<Font> largeFontSecond;  // second colouring
+  std::unique_ptr<Font> smallFont;
+  std::unique_ptr<Font> mediumFont;
+  std::unique_ptr<Font> statusFont;
+};
+
+struct MainData {
+  CreatureAnimations creatures;
+  GuiAssets gui;
+};
+MainData& mainData();
+
+// The fixed interface palette (entry 0 is switched between 0x0000 and 0x0001 while loading).
+inline constexpr Palette16 kInterfacePalette = {0x0000, 0xD69A, 0x8204, 0x6184, 0x3002, 0x204F,
+                                                0x4172, 0x6AD4, 0x9C77, 0xB580, 0x0302, 0x0280,
+                                                0x0384, 0x0408, 0x4296, 0xE412};
+
+// Loads "main.dat" and "GUI.DAT" from the program directory (and, in its order,
+// creates the list scroll bars and applies the volumes). False on failure.
+bool loadMainAndGuiData(const std::string& programDirectory);
+void releaseGuiAssets();
+
+}  // namespace gfx

@@ -1,0 +1,107 @@
+#pragma once
+// A playable level as it stands in memory: terrain, trigger map, objects,
+// Wumpkins and the rule counters.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "gfx/bitmap.h"
+#include "platform/surface.h"
+#include "sim/wumpkin.h"
+
+namespace audio {
+class MusicTrack;
+}
+
+namespace level {
+
+inline constexpr int kLevelWidth = 1600;
+inline constexpr int kLevelHeight = 160;
+inline constexpr int kMapColumns = 400;
+inline constexpr int kMapRows = 40;
+inline constexpr int kMapCells = kMapColumns * kMapRows;
+
+enum TriggerValue : uint8_t {
+  Exit = 1,
+  Water = 2,
+  Fire = 3,
+  OneWayLeft = 4,
+  OneWayRight = 5,
+  Steel = 6,
+  TurnRightBit = 0x20,
+  TurnLeftBit = 0x40,
+  TrapBit = 0x80,
+};
+
+using TriggerMap = std::array<uint8_t, kMapCells>;
+
+struct ObjectType {
+  std::unique_ptr<gfx::Bitmap> bitmap;
+  uint8_t soundEffect = 0;
+  uint8_t triggerEffect = 0;
+  int32_t triggerTop = 0;
+  int32_t triggerLeft = 0;
+  int32_t triggerWidth = 0;
+  int32_t triggerHeight = 0;
+  int32_t startFrame = 0;
+  int32_t idleFrame = -1;  // 0: rests on frame 0 until triggered; -1: always animates
+};
+
+struct GraphicsSet {
+  // Declared before the object types so that the object types are released first.
+  std::array<std::unique_ptr<gfx::Bitmap>, 64> pieces;
+  std::array<std::unique_ptr<ObjectType>, 16> objectTypes;
+  bool loaded = false;
+};
+
+struct LevelObject {
+  const ObjectType* type = nullptr;  // null when the set has no such type
+  int typeIndex = 0;                 // low 4 bits of the record's type byte
+  int32_t frame = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  uint32_t drawFlags = 0;
+};
+
+struct Level {
+  Level();
+  ~Level();  // destroyLevel
+  Level(const Level&) = delete;
+  Level& operator=(const Level&) = delete;
+
+  // Ring of levels that share graphicsSet and music; the last member releases them.
+  Level* sharedWith = nullptr;
+  GraphicsSet* graphicsSet = nullptr;
+  audio::MusicTrack* music = nullptr;
+  sim::Wumpkin creatures;  // sentinel: next is the oldest, prev the youngest
+  sim::Wumpkin* selectedCreature = nullptr;
+  std::array<std::unique_ptr<LevelObject>, 32> objects;
+  std::unique_ptr<platform::Surface> terrain;
+  std::unique_ptr<TriggerMap> triggers;
+  int32_t startX = 0;
+  int32_t releaseRate = 0;
+  std::array<int32_t, 4> entranceX{};
+  std::array<int32_t, 4> entranceY{};
+  int32_t nextEntrance = 0;
+  int32_t releaseCountdown = 20;
+  int32_t minReleaseRate = 0;
+  int32_t startCountdown = 42;
+  int32_t timeLimitSeconds = 0;
+  int32_t timeLeftTicks = 0;
+  uint8_t nuking = 0;
+  int32_t totalCreatures = 0;
+  int32_t toSave = 0;
+  int32_t toRelease = 0;
+  int32_t creaturesOut = 0;
+  int32_t creaturesSaved = 0;
+  std::array<uint8_t, 8> skillCounts{};
+
+  // Has its graphics set, terrain surface and trigger map.
+  bool valid() const { return graphicsSet && terrain && triggers; }
+};
+
+// Releases everything the level owns, and the shared assets when it is the last
+// member of its ring; leaves the level empty. The destructor calls it.
+void destroyLevel(Level& level);
+
+}  // namespace level

@@ -1,0 +1,10 @@
+#include "platform/platform.h"
+
+namespace platform {
+
+Backends& backends() {
+  static Backends b;
+  return b;
+}
+
+}  // namespace platform

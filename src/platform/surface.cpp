@@ -1,0 +1,99 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+
+namespace platform {
+
+SurfaceFaults& surfaceFaults() {
+  static SurfaceFaults faults;
+  return faults;
+}
+
+namespace {
+bool fires(int& counter) {
+  if (counter <= 0) return false;
+  return --counter == 0;
+}
+}  // namespace
+
+Surface::Surface(int w, int h, int stride)
+    : width_(w), height_(h), stride_(stride), pixels_(size_t(stride) * size_t(h), 0) {}
+
+std::unique_ptr<Surface> Surface::create(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+  if (fires(surfaceFaults().failCreateIn)) return nullptr;
+  return std::unique_ptr<Surface>(new Surface(width, height, width + surfaceFaults().extraPitch));
+}
+
+bool Surface::lock(LockedPixels& out) {
+  if (locked_ || fires(surfaceFaults().failLockIn)) return false;
+  locked_ = true;
+  out.pixels = pixels_.data();
+  out.pitchBytes = stride_ * 2;
+  out.pixelPitch = 2;
+  return true;
+}
+
+void Surface::unlock() { locked_ = false; }
+
+void Surface::setColorKey(uint16_t lo, uint16_t hi) {
+  hasKey_ = true;
+  keyLo_ = lo;
+  keyHi_ = hi;
+}
+
+bool Surface::blit(int dx, int dy, const Surface& src, Rect s, bool keyed) {
+  if (locked_ || src.locked_) return false;
+  // Clip the source rectangle to the source surface, moving the destination with it.
+  if (s.left < 0) { dx -= s.left; s.left = 0; }
+  if (s.top < 0) { dy -= s.top; s.top = 0; }
+  s.right = std::min(s.right, src.width_);
+  s.bottom = std::min(s.bottom, src.height_);
+  // Then to the destination.
+  if (dx < 0) { s.left -= dx; dx = 0; }
+  if (dy < 0) { s.top -= dy; dy = 0; }
+  s.right = std::min(s.right, s.left + (width_ - dx));
+  s.bottom = std::min(s.bottom, s.top + (height_ - dy));
+  if (s.right <= s.left || s.bottom <= s.top) return true;
+  const bool useKey = keyed && src.hasKey_;
+  for (int y = s.top; y < s.bottom; ++y) {
+    const uint16_t* from = &src.pixels_[size_t(y) * src.stride_];
+    uint16_t* to = &pixels_[size_t(dy + y - s.top) * stride_ + dx - s.left];
+    if (!useKey) {
+      std::copy(from + s.left, from + s.right, to + s.left);
+      continue;
+    }
+    for (int x = s.left; x < s.right; ++x) {
+      uint16_t p = from[x];
+      if (p < src.keyLo_ || p > src.keyHi_) to[x] = p;
+    }
+  }
+  return true;
+}
+
+bool Surface::fill(Rect r, uint16_t colour) {
+  if (locked_) return false;
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, width_);
+  r.bottom = std::min(r.bottom, height_);
+  for (int y = r.top; y < r.bottom; ++y)
+    std::fill(&pixels_[size_t(y) * stride_ + r.left], &pixels_[size_t(y) * stride_ + r.right], colour);
+  return true;
+}
+
+bool Surface::stretchBlit(Rect r, const Surface& src) {
+  if (locked_ || src.locked_) return false;
+  const int w = r.width(), h = r.height();
+  if (w <= 0 || h <= 0) return true;
+  for (int y = std::max(r.top, 0); y < std::min(r.bottom, height_); ++y) {
+    const int sy = int(int64_t(y - r.top) * src.height_ / h);
+    const uint16_t* from = &src.pixels_[size_t(sy) * src.stride_];
+    uint16_t* to = &pixels_[size_t(y) * stride_];
+    for (int x = std::max(r.left, 0); x < std::min(r.right, width_); ++x)
+      to[x] = from[int64_t(x - r.left) * src.width_ / w];
+  }
+  return true;
+}
+
+}  // namespace platform
