@@ -1,0 +1,73 @@
+#pragma once
+// Level packs: every sub-directory of the program directory with a "levels.ini"
+// that names at least one group, and each pack's progress file "levels.sav".
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/level.h"
+
+namespace packs {
+
+struct LevelEntry {
+  std::string name;
+  std::string path;  // pack directory + the file name of the level line
+  uint32_t sectionIndex = 0;
+  uint32_t oddTableIndex = 0xFFFFFFFFu;
+  uint32_t musicTrack = 0;
+  uint32_t mostSaved = 0;  // best percentage saved; 0 = not solved
+  uint32_t bestTime = 0;   // best time in seconds; 0 = none
+  bool buildable = true;   // false when the line gave no readable section number
+};
+
+struct LevelGroup {
+  std::string name;
+  std::vector<std::unique_ptr<LevelEntry>> levels;
+  uint32_t currentLevelIndex = 0;
+};
+
+struct LevelPack {
+  std::string directory;  // ends in '/'
+  std::string title;
+  std::vector<std::unique_ptr<LevelGroup>> groups;
+  uint32_t currentGroupIndex = 0;
+  float orderKey = std::numeric_limits<float>::infinity();
+  LevelPack* next = nullptr;
+  LevelPack* previous = nullptr;
+};
+
+struct PacksState {
+  LevelPack* head = nullptr;  // the list owns its packs
+  LevelPack* currentPack = nullptr;
+};
+PacksState& packsState();
+inline LevelPack* currentPack() { return packsState().currentPack; }
+
+// Finds the packs under programDirectory; currentPack is the head (null when none).
+void scanLevelPacks(const std::string& programDirectory);
+void loadLevelPack(LevelPack& pack, const std::string& directory);
+LevelPack* insertPack(LevelPack* head, LevelPack* pack);
+
+LevelGroup* currentGroup(LevelPack* pack);
+bool nextGroup(LevelPack* pack);
+bool previousGroup(LevelPack* pack);
+LevelEntry* currentLevel(LevelGroup* group);
+LevelEntry* levelAt(LevelGroup* group, uint32_t index);
+bool advanceLevel(LevelGroup* group);
+void appendLevel(LevelGroup* group, std::unique_ptr<LevelEntry> entry);
+// Builds the entry's level; returns it whether or not the build succeeded (null for null).
+std::unique_ptr<level::Level> openLevel(const LevelEntry* entry);
+// Writes the pack's progress and releases its groups.
+void releasePack(LevelPack& pack);
+
+// Progress.
+void recordResult(LevelEntry& entry, uint32_t percentSaved, uint32_t seconds);
+uint32_t listedLevelCount(const LevelGroup* group);
+bool mayStartLevel(const LevelGroup* group, uint32_t index);
+bool savePackProgress(const LevelPack& pack);
+// Writes every pack's progress and releases every pack; the list is empty afterwards.
+void saveAllProgress();
+
+}  // namespace packs
