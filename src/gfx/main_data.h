@@ -3,6 +3,7 @@
 // animations from "main.dat" and the interface images and fonts from "GUI.DAT".
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "gfx/bitmap.h"
@@ -45,6 +46,9 @@ inline constexpr Palette16 kInterfacePalette = {0x0000, 0xD69A, 0x8204, 0x6184, 
 // Loads "main.dat" and "GUI.DAT" from the program directory (and, in its order,
 // creates the list scroll bars and applies the volumes). False on failure.
 bool loadMainAndGuiData(const std::string& programDirectory);
+// Builds the 30 creature animations from the unpacked "main.dat" section 0 through the
+// level palette, with colour 7 as 0xE404 (used by the start-up and by the data tool).
+void loadCreatureAnimations(std::span<const uint8_t> section0);
 void releaseGuiAssets();
 
 }  // namespace gfx
