@@ -1,0 +1,16 @@
+// "config.sav" of any size and content.
+#include <cstdint>
+
+#include "shell/input.h"
+#include "shell/settings.h"
+#include "support/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::writeScratch("config.sav", std::span<const uint8_t>(data, size));
+  shell::resetInput();
+  shell::settings() = shell::Settings{};
+  shell::loadSettings(fuzz::scratchDir());
+  // Whatever the file held, the key names must stay printable.
+  for (const auto& b : shell::input().keyBindings) (void)shell::keyName(uint32_t(b.key));
+  return 0;
+}

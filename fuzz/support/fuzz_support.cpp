@@ -1,0 +1,54 @@
+#include "support/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/bytes.h"
+#include "writers/file_out.h"
+
+namespace fuzz {
+
+std::vector<std::span<const uint8_t>> splitParts(const uint8_t* data, size_t size, size_t count) {
+  std::vector<std::span<const uint8_t>> parts;
+  std::span<const uint8_t> rest(data, size);
+  for (size_t i = 0; i + 1 < count; ++i) {
+    uint32_t len = platform::readLE32(rest, 0);
+    rest = platform::tail(rest, 4);
+    size_t take = std::min<size_t>(len, rest.size());
+    parts.push_back(rest.first(take));
+    rest = rest.subspan(take);
+  }
+  parts.push_back(rest);
+  return parts;
+}
+
+std::vector<uint8_t> joinParts(const std::vector<std::vector<uint8_t>>& parts) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i + 1 < parts.size()) platform::putLE32(out, uint32_t(parts[i].size()));
+    out.insert(out.end(), parts[i].begin(), parts[i].end());
+  }
+  return out;
+}
+
+const std::string& scratchDir() {
+  static const std::string dir = [] {
+    std::string d = (std::filesystem::temp_directory_path() /
+                     ("wumpkins-fuzz-" + std::to_string(::getpid())))
+                        .string() +
+                    "/";
+    std::filesystem::create_directories(d);
+    // Leave no scratch files behind when the fuzzer ends normally.
+    std::atexit([] { std::filesystem::remove_all(scratchDir()); });
+    return d;
+  }();
+  return dir;
+}
+
+void writeScratch(const std::string& relativePath, std::span<const uint8_t> bytes) {
+  writers::writeBytes(scratchDir() + relativePath, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+}  // namespace fuzz
