@@ -15,6 +15,18 @@ enum UpdateResult : int32_t {
   // Any value with bit 0x80: a trap cell, the Wumpkin is alive and still linked.
 };
 
+// Skill codes: a skill is named by the state it leads to (SelectOnly in wumpkin.h).
+enum SkillCode : int32_t {
+  Climber = Climbing,
+  Floater = Floating,
+  Bomber = Exploding,
+  Blocker = Blocking,
+  Builder = Building,
+  Basher = Bashing,
+  Miner = Mining,
+  Digger = Digging,
+};
+
 // ---- Tick driver ----
 bool tickLevel(level::Level& level);  // true when the level is over
 int32_t updateWumpkin(Wumpkin* w, uint16_t* pixels, int pitch, uint8_t* triggers, int mapWidth);
