@@ -32,16 +32,41 @@ struct GuiAssets {
   std::unique_ptr<Font> statusFont;
 };
 
-struct MainData {
-  CreatureAnimations creatures;
-  GuiAssets gui;
-};
-MainData& mainData();
-
 // The fixed interface palette (entry 0 is switched between 0x0000 and 0x0001 while loading).
 inline constexpr Palette16 kInterfacePalette = {0x0000, 0xD69A, 0x8204, 0x6184, 0x3002, 0x204F,
                                                 0x4172, 0x6AD4, 0x9C77, 0xB580, 0x0302, 0x0280,
                                                 0x0384, 0x0408, 0x4296, 0xE412};
+
+struct MainData {
+  CreatureAnimations creatures;
+  GuiAssets gui;
+  // The loader's working copy, selected as the current palette while it loads.
+  Palette16 interfacePalette = kInterfacePalette;
+};
+MainData& mainData();
+
+// Where each creature animation lies in "main.dat" section 0 (offsets in bytes).
+struct CreatureImageSpec {
+  int slot;
+  int offset;
+  int width;
+  int height;
+  int frames;
+  int planes;
+};
+inline constexpr int kCreatureImageCount = 30;
+extern const std::array<CreatureImageSpec, kCreatureImageCount> kCreatureImages;
+// Bytes of planar data an image takes (frames x planes x width x height / 8).
+inline constexpr int planarSize(int width, int height, int frames, int planes) {
+  return frames * planes * (width * height / 8);
+}
+
+// The other images' places and forms, shared with the writers of the data files.
+inline constexpr int kCountdownDigitsOffset = 340;  // "main.dat" section 1
+inline constexpr int kSkillDigitsOffset = 6400;     // "main.dat" section 2
+inline constexpr int kStatusFontOffset = 6400;      // "main.dat" section 6
+inline constexpr char kMainDatMissingText[] =
+    "MAIN.DAT not found.\r\n\r\nSee section Installation\r\nof README.txt";
 
 // Loads "main.dat" and "GUI.DAT" from the program directory (and, in its order,
 // creates the list scroll bars and applies the volumes). False on failure.
@@ -49,6 +74,9 @@ bool loadMainAndGuiData(const std::string& programDirectory);
 // Builds the 30 creature animations from the unpacked "main.dat" section 0 through the
 // level palette, with colour 7 as 0xE404 (used by the start-up and by the data tool).
 void loadCreatureAnimations(std::span<const uint8_t> section0);
+// Frees the creature animations (first step of the shutdown).
+void releaseCreatureAnimations();
+// Frees the interface images and fonts and the two list scroll bars.
 void releaseGuiAssets();
 
 }  // namespace gfx

@@ -69,5 +69,7 @@ bool mayStartLevel(const LevelGroup* group, uint32_t index);
 bool savePackProgress(const LevelPack& pack);
 // Writes every pack's progress and releases every pack; the list is empty afterwards.
 void saveAllProgress();
+// Frees every pack without writing anything (tests, and a second scan).
+void discardPacks();
 
 }  // namespace packs
