@@ -7,8 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+
+// The module library's own types (dumb.h declares them the same way).
+struct DUH;
+struct DUH_SIGRENDERER;
 
 namespace audio {
 
@@ -55,8 +60,39 @@ inline constexpr unsigned kSoundCount = 19;
 // "skillsel", "start", ... as in the effect table; "none" for 0, null past 18.
 const char* soundName(unsigned number);
 
-class SoundEffect;
-class MusicTrack;
+// One of the 18 effects: the whole WAV file, its samples scaled by the effect gain.
+class SoundEffect final : public SoundSource {
+ public:
+  std::vector<uint8_t> data;  // the whole file; empty when it could not be read
+  uint32_t dataLength = 0;    // sample bytes from offset 44, never past the end of data
+  int32_t voicesLeft = 2;     // instances that may still start
+
+  void bufferDone(unsigned slot) override;
+};
+// An effect from the bytes of a WAV file, scaled with gain; a file too short for the
+// 44-byte header gives an effect without data.
+std::unique_ptr<SoundEffect> makeSoundEffect(std::vector<uint8_t> file, uint32_t gain);
+
+// A level's music: a module rendered by the library into two buffers that take turns.
+class MusicTrack final : public SoundSource {
+ public:
+  static constexpr uint32_t kFrames = 8192;            // per buffer: half a second
+  static constexpr uint32_t kBufferBytes = kFrames * 4;  // 16-bit stereo
+  MusicTrack();
+  ~MusicTrack();  // stops the track and releases the module
+  MusicTrack(const MusicTrack&) = delete;
+  MusicTrack& operator=(const MusicTrack&) = delete;
+
+  std::array<platform::WaveHeader, 2> headers{};
+  uint32_t slotIndex = 0;
+  DUH* module = nullptr;               // null when the file could not be loaded
+  DUH_SIGRENDERER* renderer = nullptr;  // null whenever the track does not play
+
+  void bufferDone(unsigned slot) override;
+
+ private:
+  std::array<std::unique_ptr<uint8_t[]>, 2> buffers_;
+};
 
 struct AudioState {
   uint32_t musicGain = 0;
@@ -67,6 +103,9 @@ struct AudioState {
   std::string programDirectory;  // where "sounds/" lies; set by the shell at start-up
   // Told of every effect the game asks for, whether or not it can play (traces, tests).
   std::function<void(unsigned)> onEffectRequested;
+  // The wave header of the effect instance playing on each slot. Kept here rather than
+  // allocated per instance, so that a late notice naming one never points at freed memory.
+  std::array<platform::WaveHeader, 16> effectHeaders{};
 };
 AudioState& audioState();
 // Stops everything and returns the state to its start (tests).
@@ -91,5 +130,7 @@ void stopMusic(MusicTrack* track);
 void stopCurrentMusic();
 void destroyMusicTrack(MusicTrack* track);  // stops it and frees it
 bool musicHasModule(const MusicTrack* track);
+// True while the track has a renderer, that is while it plays.
+bool musicIsPlaying(const MusicTrack* track);
 
 }  // namespace audio
