@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -21,6 +22,37 @@ struct Bitmap {
   int frames = 0;
   int width = 0;
   int height = 0;
+};
+
+// The planar layout that bitmaps and font glyphs share: per image, plane 0 first,
+// each plane its rows top to bottom, width / 8 bytes a row, leftmost pixel in the
+// most significant bit, plane p giving bit p of the colour number. Bytes outside the
+// data read as 0, and offsets are computed so that no input can overflow them.
+struct PlanarLayout {
+  PlanarLayout(int width, int height, int planes)
+      : rowBytes(width > 0 ? width / 8 : 0),
+        planeBytes(height > 0 ? rowBytes * height : 0),
+        planes(planes > 0 ? planes : 0) {}
+  int64_t frameBytes() const { return saturatingMul(planes, planeBytes); }
+  // The colour number of pixel (x, y) of the image starting at byte `start`, from
+  // planes 0 to min(planes, maxPlanes) - 1 (maxPlanes at most 31).
+  uint32_t colour(std::span<const uint8_t> data, int64_t start, int x, int y,
+                  int maxPlanes = 4) const {
+    uint32_t n = 0;
+    const int64_t size = int64_t(data.size());
+    if (start >= size) return 0;
+    int64_t off = start + int64_t(y) * rowBytes + x / 8;
+    const int count = planes < maxPlanes ? int(planes) : maxPlanes;
+    for (int p = 0; p < count && off < size; ++p, off += planeBytes)
+      if (off >= 0) n |= uint32_t(data[size_t(off)] >> (7 - x % 8) & 1) << p;
+    return n;
+  }
+  static int64_t saturatingMul(int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_mul_overflow(a, b, &r)) return std::numeric_limits<int64_t>::max();
+    return r;
+  }
+  int64_t rowBytes, planeBytes, planes;
 };
 
 // Builds a bitmap from planar data through the current palette. data starts at the
