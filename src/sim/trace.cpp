@@ -1,0 +1,154 @@
+#include "sim/trace.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "audio/audio.h"
+#include "shell/input.h"
+#include "sim/sim.h"
+
+namespace sim {
+
+namespace {
+const char* jsonBool(bool b) { return b ? "true" : "false"; }
+}  // namespace
+
+bool isActionSkill(int32_t code) { return code == SelectOnly || skillPanelIndex(code) != 0; }
+
+bool applyPlayAction(level::Level& level, const PlayAction& a) {
+  switch (a.op) {
+    case PlayAction::Assign: return assignAtCursor(level, a.x, a.y, a.skill);
+    case PlayAction::AssignSelected: return assignToSelected(level, a.skill);
+    case PlayAction::Nuke: startNuke(level); return true;
+    case PlayAction::Rate: changeReleaseRate(level, a.delta); return true;
+    case PlayAction::Hold:
+      shell::binding(a.selectRight ? shell::SelectRight : shell::SelectLeft).pressed = a.down;
+      return true;
+  }
+  return false;
+}
+
+std::vector<uint8_t> terrainBytes(const level::Level& level) {
+  std::vector<uint8_t> out;
+  if (!level.terrain) return out;
+  const platform::Surface& s = *level.terrain;
+  out.reserve(size_t(level::kLevelWidth) * level::kLevelHeight * 2);
+  for (int y = 0; y < level::kLevelHeight && y < s.height(); ++y) {
+    for (int x = 0; x < level::kLevelWidth && x < s.width(); ++x) {
+      const uint16_t v = s.pixel(x, y);
+      out.push_back(uint8_t(v & 0xFF));
+      out.push_back(uint8_t(v >> 8));
+    }
+  }
+  return out;
+}
+
+std::string actionTraceLine(size_t index, uint32_t tick, bool result) {
+  return "{\"action\":" + std::to_string(index) + ",\"tick\":" + std::to_string(tick) +
+         ",\"result\":" + jsonBool(result) + "}";
+}
+
+std::string tickTraceLine(const level::Level& level, uint32_t n, bool over,
+                          const std::vector<unsigned>& sounds, std::optional<uint32_t> terrainCrc) {
+  std::string s;
+  s.reserve(256);
+  auto num = [&](const char* key, int64_t v) {
+    s += ",\"";
+    s += key;
+    s += "\":";
+    s += std::to_string(v);
+  };
+  s += "{\"t\":" + std::to_string(n) + ",\"over\":" + jsonBool(over);
+  num("timeLeft", level.timeLeftTicks);
+  num("toRelease", level.toRelease);
+  num("out", level.creaturesOut);
+  num("saved", level.creaturesSaved);
+  num("rate", level.releaseRate);
+  num("releaseCountdown", level.releaseCountdown);
+  num("startCountdown", level.startCountdown);
+  num("nextEntrance", level.nextEntrance);
+  s += ",\"nuking\":";
+  s += jsonBool(level.nuking != 0);
+  s += ",\"skills\":[";
+  for (size_t i = 0; i < level.skillCounts.size(); ++i) {
+    if (i) s += ',';
+    s += std::to_string(level.skillCounts[i]);
+  }
+  s += "],\"selected\":";
+  int64_t selected = -1;
+  int64_t index = 0;
+  for (const Wumpkin* w = level.creatures.next; w != &level.creatures; w = w->next, ++index) {
+    if (w == level.selectedCreature) selected = index;
+  }
+  s += selected < 0 ? "null" : std::to_string(selected);
+  s += ",\"sounds\":[";
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    if (i) s += ',';
+    const char* name = audio::soundName(sounds[i]);
+    s += '"';
+    s += name ? name : "?";
+    s += '"';
+  }
+  s += "],\"objects\":[";
+  for (size_t i = 0; i < level.objects.size(); ++i) {
+    if (i) s += ',';
+    s += level.objects[i] ? std::to_string(level.objects[i]->frame) : "null";
+  }
+  s += "],\"w\":[";
+  bool first = true;
+  for (const Wumpkin* w = level.creatures.next; w != &level.creatures; w = w->next) {
+    if (!first) s += ',';
+    first = false;
+    const int64_t fields[] = {w->x,          w->y,           w->state,       w->facingRight,
+                              w->frame,      w->dx,          w->fallCounter, w->bricksLaid,
+                              w->bombCountdown, w->isClimber, w->isFloater,   w->cellBelow,
+                              w->cellAhead};
+    s += '[';
+    for (size_t i = 0; i < std::size(fields); ++i) {
+      if (i) s += ',';
+      s += std::to_string(fields[i]);
+    }
+    s += ']';
+  }
+  s += "],\"terrainCrc\":";
+  s += terrainCrc ? std::to_string(*terrainCrc) : "null";
+  s += '}';
+  return s;
+}
+
+uint32_t playLevel(level::Level& level, const std::vector<PlayAction>& actions, const PlayRun& run) {
+  std::vector<unsigned> sounds;
+  auto& hook = audio::audioState().onEffectRequested;
+  auto previousHook = std::move(hook);
+  hook = [&sounds](unsigned number) { sounds.push_back(number); };
+
+  // Action indices by tick, list order kept among those of one tick.
+  std::vector<size_t> order(actions.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return actions[a].tick < actions[b].tick; });
+  size_t nextAction = 0;
+
+  uint32_t n = 0;
+  while (n < run.maxTicks) {
+    ++n;
+    while (nextAction < order.size() && actions[order[nextAction]].tick < n) ++nextAction;
+    for (; nextAction < order.size() && actions[order[nextAction]].tick == n; ++nextAction) {
+      const size_t i = order[nextAction];
+      const bool result = applyPlayAction(level, actions[i]);
+      if (run.line) run.line(actionTraceLine(i, n, result));
+    }
+    sounds.clear();
+    const bool over = tickLevel(level);
+    std::optional<uint32_t> crc;
+    if (level.terrain && run.crc) crc = run.crc(terrainBytes(level));
+    if (run.line) run.line(tickTraceLine(level, n, over, sounds, crc));
+    const bool last = over || n == run.maxTicks;
+    if (run.afterCall) run.afterCall(n, last);
+    if (over) break;
+  }
+  hook = std::move(previousHook);
+  return n;
+}
+
+}  // namespace sim
