@@ -1,0 +1,25 @@
+#pragma once
+// The demo's images in memory, and their hand-over to the main.dat and GUI.DAT writers.
+#include <string>
+#include <vector>
+
+#include "writers/demo_creatures.h"
+#include "writers/demo_gui.h"
+#include "writers/gui_dat_writer.h"
+#include "writers/main_dat_writer.h"
+
+namespace writers::demo {
+
+struct DemoImages {
+  std::vector<CreatureStrip> creatures;
+  std::vector<Indexed> countdownDigits;
+  std::vector<Indexed> skillDigits;
+  GuiArt gui;
+};
+
+// Reads the art sources under sourceDir/art; throws std::runtime_error on a bad source.
+DemoImages makeDemoImages(const std::string& sourceDir);
+MainDatImages mainDatImages(const DemoImages& images);
+GuiDatImages guiDatImages(const DemoImages& images);
+
+}  // namespace writers::demo
