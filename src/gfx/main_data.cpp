@@ -131,10 +131,6 @@ bool loadMainAndGuiData(const std::string& programDirectory) {
          gui.smallFont && gui.mediumFont && gui.statusFont;
 }
 
-void releaseCreatureAnimations() {
-  for (auto& slot : mainData().creatures.slots) slot.reset();
-}
-
 void releaseGuiAssets() {
   mainData().gui = GuiAssets{};
   mainData().interfacePalette = kInterfacePalette;

@@ -74,8 +74,6 @@ bool loadMainAndGuiData(const std::string& programDirectory);
 // Builds the 30 creature animations from the unpacked "main.dat" section 0 through the
 // level palette, with colour 7 as 0xE404 (used by the start-up and by the data tool).
 void loadCreatureAnimations(std::span<const uint8_t> section0);
-// Frees the creature animations (first step of the shutdown).
-void releaseCreatureAnimations();
 // Frees the interface images and fonts and the two list scroll bars.
 void releaseGuiAssets();
 
