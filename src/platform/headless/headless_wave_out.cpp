@@ -53,7 +53,7 @@ bool HeadlessWaveOut::write(StreamHandle s, WaveHeader* h) {
   h->flags |= WhQueued;
   h->flags &= ~uint32_t(WhDone);
   stream->queue.push_back(h);
-  played_.push_back({s, stream->format, std::vector<uint8_t>(h->data, h->data + h->length)});
+  played_.push_back({s, h, stream->format, std::vector<uint8_t>(h->data, h->data + h->length)});
   return true;
 }
 

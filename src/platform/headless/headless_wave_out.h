@@ -33,6 +33,7 @@ class HeadlessWaveOut final : public WaveOut {
 
   struct Played {
     StreamHandle stream = 0;
+    const WaveHeader* header = nullptr;  // which buffer it was (only for comparing)
     WaveFormat format;
     std::vector<uint8_t> bytes;  // copied when queued
   };

@@ -1,0 +1,88 @@
+#pragma once
+// A window that only queues messages, a headless wave-out, and a scratch program
+// directory, so a test can play sounds and hear what reached the platform.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "audio/audio.h"
+#include "platform/headless/headless_wave_out.h"
+
+namespace audiotest {
+
+class QueueWindow : public platform::Window {
+ public:
+  std::deque<platform::Message> queue;
+
+  // Hands every queued wave-out notice to the audio code, as the window procedure does.
+  void pump() {
+    while (!queue.empty()) {
+      platform::Message m = queue.front();
+      queue.pop_front();
+      if (m.msg == platform::Msg::WaveOutDone)
+        audio::onWaveOutDone(platform::StreamHandle(m.wParam),
+                             reinterpret_cast<platform::WaveHeader*>(m.lParam));
+    }
+  }
+
+  void postMessage(const platform::Message& m) override { queue.push_back(m); }
+  std::string programDirectory() override { return "./"; }
+  bool claimSingleInstance(const std::string&, const std::string&) override { return true; }
+  bool create(const std::string&, const std::string&, platform::WindowProc) override { return true; }
+  void show() override {}
+  void destroy() override {}
+  void hideTaskBar() override {}
+  void clientSize(int& w, int& h) override { w = 320, h = 240; }
+  bool changeDisplayOrientation(int) override { return true; }
+  void restoreDisplayOrientation() override {}
+  void openInput() override {}
+  void closeInput() override {}
+  void suspendInput() override {}
+  void resumeInput() override {}
+  void setTimer(uint32_t) override {}
+  void killTimer() override {}
+  void postQuit(int) override {}
+  bool getMessage(platform::Message&) override { return false; }
+  void dispatch(const platform::Message&) override {}
+  void present(const platform::Surface&) override {}
+  void messageBox(const std::string&, const std::string&) override {}
+};
+
+class AudioTest : public ::testing::Test {
+ protected:
+  QueueWindow window;
+  platform::HeadlessWaveOut waveOut{window};
+  std::filesystem::path dir;
+
+  void SetUp() override {
+    audio::resetAudio();
+    platform::backends().waveOut = &waveOut;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::path(WK_BINARY_DIR) / "audio_test" /
+          (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sounds");
+    audio::audioState().programDirectory = dir.string() + "/";
+  }
+  void TearDown() override {
+    audio::resetAudio();
+    window.pump();  // late notices of streams stopped just now
+    platform::backends().waveOut = nullptr;
+    std::filesystem::remove_all(dir);
+  }
+
+  // Plays ms of audio time and delivers the notices.
+  void run(uint32_t ms) {
+    waveOut.advance(ms);
+    window.pump();
+  }
+  unsigned slotsInUse() const {
+    unsigned n = 0;
+    for (const auto& slot : audio::audioState().outputSlots) n += slot.owner != nullptr;
+    return n;
+  }
+};
+
+}  // namespace audiotest
