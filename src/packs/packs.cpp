@@ -91,13 +91,6 @@ void toUpperAscii(std::string& s) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
 }
 
-std::string progressPath(const std::string& directory) {
-  const std::string wanted = directory + "levels.sav";
-  // Write over an existing file whatever the case of its name.
-  if (auto existing = platform::resolvePath(wanted)) return *existing;
-  return wanted;
-}
-
 }  // namespace
 
 void loadLevelPack(LevelPack& pack, const std::string& directory) {
@@ -297,7 +290,7 @@ bool savePackProgress(const LevelPack& pack) {
       platform::putLE32(bytes, entry->bestTime);
     }
   // Through a temporary file: a failed write keeps the progress already on disk.
-  return platform::writeFileAtomic(progressPath(pack.directory), bytes);
+  return platform::writeFileAtomic(pack.directory + "levels.sav", bytes);
 }
 
 void saveAllProgress() {
