@@ -23,7 +23,9 @@ void ScrollBar::scrollToRow(uint32_t r) {
   else
     first = 0;
   if (n > v && trackLength > thumbLength)
-    // Rounded up so that firstVisibleRow() gives back exactly `first`.
+    // Rounded up so that firstVisibleRow() gives back exactly `first`. With more first
+    // rows than pixels of travel that cannot always hold; the list then starts a row or
+    // so later, as it always has.
     position = (first * (trackLength - thumbLength) + (n - v) - 1) / (n - v);
   else
     position = 0;
