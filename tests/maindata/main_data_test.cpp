@@ -11,14 +11,19 @@
 #include "gfx/main_data.h"
 #include "gfx/palette.h"
 #include "packs/packs.h"
+#include "platform/files.h"
 #include "platform/headless/headless_window.h"
 #include "platform/platform.h"
+#include "screens/frame.h"
 #include "screens/scroll_bar.h"
+#include "shell/input.h"
+#include "shell/shell.h"
 #include "shell/settings.h"
 #include "writers/archive_writer.h"
 #include "writers/file_out.h"
 #include "writers/gui_dat_writer.h"
 #include "writers/levels_ini_writer.h"
+#include "writers/levels_sav_writer.h"
 #include "writers/main_dat_writer.h"
 
 namespace fs = std::filesystem;
@@ -308,6 +313,40 @@ TEST_F(MainDataTest, ShortSectionsReadAsZerosAndNamesMatchWithoutCase) {
   EXPECT_TRUE(gfx::loadMainAndGuiData(programDir_));
   // The walking image (offset 360) lies wholly past the data: it reads colour 0.
   EXPECT_EQ(gfx::mainData().creatures.slots[0]->surface->pixel(0, 0), 0x0000);
+}
+
+TEST_F(MainDataTest, ARunOfTheProgramWritesEveryPacksProgressAtExit) {
+  writers::LevelsIni ini;
+  ini.title = "Fresh";
+  ini.groups = {{"Easy", {{"a", "f.dat", 0u, {}, {}}, {"b", "f.dat", 1u, {}, {}},
+                          {"c", "f.dat", 2u, {}, {}}}},
+                {"Hard", {{"d", "f.dat", 3u, {}, {}}, {"e", "f.dat", 4u, {}, {}}}}};
+  ASSERT_TRUE(writers::writeLevelsIni(programDir_ + "fresh/levels.ini", ini));
+  ini.title = "Played";
+  ini.orderKey = "1";
+  ASSERT_TRUE(writers::writeLevelsIni(programDir_ + "played/levels.ini", ini));
+  const std::vector<writers::LevelRecord> played = {{100, 30}, {0, 0}, {0, 0}, {50, 61}, {0, 0}};
+  ASSERT_TRUE(writers::writeLevelsSav(programDir_ + "played/levels.sav", played));
+  ASSERT_TRUE(writers::writeBytes(programDir_ + "main.dat", blankMainDat(0)));
+  ASSERT_TRUE(writers::writeBytes(programDir_ + "GUI.DAT", blankGuiDat()));
+
+  shell::resetShell();
+  shell::resetInput();
+  screens::resetFlow();
+  window_.config().programDirectory = programDir_;
+  window_.config().frameBudget = 3;
+  EXPECT_EQ(shell::programEntry(), 0);
+  EXPECT_TRUE(window_.messageBoxes().empty());
+  EXPECT_FALSE(window_.frames().empty());
+  EXPECT_TRUE(window_.destroyed());
+
+  EXPECT_EQ(platform::readFile(programDir_ + "fresh/levels.sav"), std::vector<uint8_t>(40, 0));
+  EXPECT_EQ(platform::readFile(programDir_ + "played/levels.sav"), writers::levelsSavBytes(played));
+  EXPECT_EQ(packs::currentPack(), nullptr);
+  EXPECT_EQ(screens::listBars().levelListBar, nullptr);
+  EXPECT_EQ(screens::listBars().keyListBar, nullptr);
+  shell::resetShell();
+  screens::resetFlow();
 }
 
 }  // namespace
