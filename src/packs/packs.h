@@ -19,7 +19,9 @@ struct LevelEntry {
   uint32_t musicTrack = 0;
   uint32_t mostSaved = 0;  // best percentage saved; 0 = not solved
   uint32_t bestTime = 0;   // best time in seconds; 0 = none
-  bool buildable = true;   // false when the line gave no readable section number
+  // False when the line gave no readable section number, or a file name that would
+  // leave the pack (absolute, a drive, or a ".." component): listed, never built.
+  bool buildable = true;
 };
 
 struct LevelGroup {
@@ -46,6 +48,7 @@ PacksState& packsState();
 inline LevelPack* currentPack() { return packsState().currentPack; }
 
 // Finds the packs under programDirectory; currentPack is the head (null when none).
+// A list from an earlier scan is discarded first, without writing its progress.
 void scanLevelPacks(const std::string& programDirectory);
 void loadLevelPack(LevelPack& pack, const std::string& directory);
 LevelPack* insertPack(LevelPack* head, LevelPack* pack);
