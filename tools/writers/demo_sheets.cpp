@@ -1,9 +1,14 @@
 #include "writers/demo_sheets.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "gfx/main_data.h"
+#include "level/build.h"
+#include "packs/packs.h"
+#include "sim/sim.h"
+#include "writers/demo_pack.h"
 #include "gfx/palette.h"
 #include "writers/png_writer.h"
 
@@ -67,11 +72,44 @@ bool single(const std::string& path, const Indexed& img, const gfx::Palette16& p
   return writePng(path, pic.width, pic.height, pic.px);
 }
 
+// Every level of the pack as the game builds it: terrain with the objects over it.
+bool writeLevelSheets(const std::string& programDir, const std::string& dir, std::string& error) {
+  packs::LevelPack pack;
+  packs::loadLevelPack(pack, programDir + kPackDirName + "/");
+  int groupNo = 0;
+  for (const auto& group : pack.groups) {
+    ++groupNo;
+    int levelNo = 0;
+    for (const auto& entry : group->levels) {
+      ++levelNo;
+      auto level = packs::openLevel(entry.get());
+      if (!level || !level->valid()) {
+        error = "level '" + entry->name + "' does not build";
+        return false;
+      }
+      auto view = platform::Surface::create(level::kLevelWidth, level::kLevelHeight);
+      if (!view) {
+        error = "no surface for a level sheet";
+        return false;
+      }
+      view->blit(0, 0, *level->terrain, {0, 0, level::kLevelWidth, level::kLevelHeight}, false);
+      for (const auto& object : level->objects)
+        if (object) sim::drawLevelObject(*object, *view, level::kLevelWidth, level::kLevelHeight, 0);
+      char name[64];
+      std::snprintf(name, sizeof name, "level_%d_%02d.png", groupNo, levelNo);
+      if (!writeSurfacePng(dir + name, *view)) {
+        error = "cannot write " + dir + name;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool writeSheets(const DemoImages& images, const std::string& programDir, const std::string& sheetsDir,
                  std::string& error) {
-  (void)programDir;
   std::error_code ec;
   std::filesystem::create_directories(sheetsDir, ec);
   const std::string dir = sheetsDir + "/";
@@ -105,7 +143,7 @@ bool writeSheets(const DemoImages& images, const std::string& programDir, const 
     error = "cannot write the contact sheets in " + sheetsDir;
     return false;
   }
-  return true;
+  return writeLevelSheets(programDir, dir, error);
 }
 
 }  // namespace writers::demo
