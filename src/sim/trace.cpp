@@ -1,6 +1,8 @@
 #include "sim/trace.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <numeric>
 
 #include "audio/audio.h"
@@ -32,12 +34,20 @@ std::vector<uint8_t> terrainBytes(const level::Level& level) {
   std::vector<uint8_t> out;
   if (!level.terrain) return out;
   const platform::Surface& s = *level.terrain;
-  out.reserve(size_t(level::kLevelWidth) * level::kLevelHeight * 2);
-  for (int y = 0; y < level::kLevelHeight && y < s.height(); ++y) {
-    for (int x = 0; x < level::kLevelWidth && x < s.width(); ++x) {
-      const uint16_t v = s.pixel(x, y);
-      out.push_back(uint8_t(v & 0xFF));
-      out.push_back(uint8_t(v >> 8));
+  const int w = std::min(level::kLevelWidth, s.width());
+  const int h = std::min(level::kLevelHeight, s.height());
+  out.resize(size_t(w) * size_t(h) * 2);
+  uint8_t* dst = out.data();
+  for (int y = 0; y < h; ++y) {
+    const uint16_t* row = s.data() + size_t(y) * size_t(s.strideInPixels());
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(dst, row, size_t(w) * 2);
+      dst += size_t(w) * 2;
+    } else {
+      for (int x = 0; x < w; ++x) {
+        *dst++ = uint8_t(row[x] & 0xFF);
+        *dst++ = uint8_t(row[x] >> 8);
+      }
     }
   }
   return out;
