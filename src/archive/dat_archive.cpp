@@ -132,29 +132,72 @@ DatArchive DatArchive::fromBytes(std::vector<uint8_t> bytes) {
   return a;
 }
 
+const char* describe(SectionError e) {
+  switch (e) {
+    case SectionError::None: return "ok";
+    case SectionError::EndOfArchive: return "no such section";
+    case SectionError::TruncatedHeader: return "file ends inside the section header";
+    case SectionError::SizeBelowHeader: return "section size below the 10-byte header";
+    case SectionError::TruncatedData: return "file ends inside the packed data";
+    case SectionError::DamagedStream:
+      return "packed stream runs before its first byte or outside the unpacked size";
+    case SectionError::ChecksumMismatch: return "checksum differs";
+  }
+  return "unknown";
+}
+
+namespace {
+
+// The header at `offset`, checked so far as walking past the section needs.
+SectionError readHeader(std::span<const uint8_t> file, size_t offset, SectionReport& r) {
+  r.offset = offset;
+  if (offset >= file.size()) return r.error = SectionError::EndOfArchive;
+  if (file.size() - offset < kHeaderSize) return r.error = SectionError::TruncatedHeader;
+  r.bitsInFirstByte = file[offset];
+  r.storedChecksum = file[offset + 1];
+  r.unpackedSize = platform::readBE16(file, offset + 4);
+  r.sectionSize = platform::readBE16(file, offset + 8);
+  // A size below the header would make the walk stand still or step backwards.
+  if (r.sectionSize < kHeaderSize) return r.error = SectionError::SizeBelowHeader;
+  return r.error = SectionError::None;
+}
+
+}  // namespace
+
+SectionReport readSection(std::span<const uint8_t> file, size_t offset, std::vector<uint8_t>& out) {
+  SectionReport r;
+  out.clear();
+  if (readHeader(file, offset, r) != SectionError::None) return r;
+  const size_t packedSize = r.sectionSize - kHeaderSize;
+  if (file.size() - offset - kHeaderSize < packedSize) {
+    r.error = SectionError::TruncatedData;
+    return r;
+  }
+  out.resize(r.unpackedSize);
+  auto sum = unpackSection(r.bitsInFirstByte, file.subspan(offset + kHeaderSize, packedSize), out);
+  if (!sum) {
+    r.error = SectionError::DamagedStream;
+  } else {
+    r.computedChecksum = *sum;
+    if (*sum != r.storedChecksum) r.error = SectionError::ChecksumMismatch;
+  }
+  if (r.error != SectionError::None) out.clear();
+  return r;
+}
+
 std::optional<std::span<const uint8_t>> DatArchive::fetchSection(unsigned n) {
   // The previous result dies here, whatever becomes of this fetch.
   std::vector<uint8_t>().swap(buffer_);
   if (!open_) return std::nullopt;
   const std::span<const uint8_t> file(file_);
   size_t pos = 0;
-  for (unsigned i = 0;; ++i) {
-    if (file.size() - pos < kHeaderSize) return std::nullopt;
-    const size_t sectionSize = platform::readBE16(file, pos + 8);
-    // A size below the header would make the walk step backwards.
-    if (sectionSize < kHeaderSize) return std::nullopt;
-    if (i == n) break;
-    pos += sectionSize;
-    if (pos > file.size()) return std::nullopt;
+  for (unsigned i = 0; i < n; ++i) {
+    SectionReport r;
+    if (readHeader(file, pos, r) != SectionError::None) return std::nullopt;
+    pos += r.sectionSize;
   }
-  const uint8_t bitsInFirstByte = file[pos];
-  const uint8_t checksum = file[pos + 1];
-  const size_t unpackedSize = platform::readBE16(file, pos + 4);
-  const size_t packedSize = platform::readBE16(file, pos + 8) - kHeaderSize;
-  if (file.size() - pos - kHeaderSize < packedSize) return std::nullopt;  // truncated file
-  std::vector<uint8_t> out(unpackedSize);
-  auto sum = unpackSection(bitsInFirstByte, file.subspan(pos + kHeaderSize, packedSize), out);
-  if (!sum || *sum != checksum) return std::nullopt;
+  std::vector<uint8_t> out;
+  if (readSection(file, pos, out).error != SectionError::None) return std::nullopt;
   buffer_ = std::move(out);
   return std::span<const uint8_t>(buffer_);
 }

@@ -35,6 +35,32 @@ class DatArchive {
 std::optional<uint8_t> unpackSection(uint8_t bitsInFirstByte, std::span<const uint8_t> packed,
                                      std::span<uint8_t> out);
 
+// Why a section cannot be read (for tools that report on damaged files).
+enum class SectionError {
+  None,
+  EndOfArchive,      // no bytes left: the archive holds no further section
+  TruncatedHeader,   // fewer than 10 bytes left
+  SizeBelowHeader,   // section size field below 10
+  TruncatedData,     // the file ends inside the packed bytes
+  DamagedStream,     // the stream reads before its first byte or writes/copies outside the output
+  ChecksumMismatch,  // unpacked, but the XOR of the bytes taken in differs from the header
+};
+const char* describe(SectionError e);
+
+struct SectionReport {
+  SectionError error = SectionError::None;
+  size_t offset = 0;  // of the header in the file
+  uint8_t bitsInFirstByte = 0;
+  uint8_t storedChecksum = 0;
+  uint8_t computedChecksum = 0;  // valid for None and ChecksumMismatch
+  uint16_t unpackedSize = 0;
+  uint16_t sectionSize = 0;  // including the header; the next section starts this far on
+};
+
+// Reads and unpacks the section whose header starts at `offset`, exactly as a fetch
+// does; `out` holds the unpacked bytes when the report says None.
+SectionReport readSection(std::span<const uint8_t> file, size_t offset, std::vector<uint8_t>& out);
+
 // Decodes one run-length block starting at src[pos] into dst. Returns the position
 // just after the block's 0x80 end mark, or nullopt when the block runs past the end
 // of src or would write past the end of dst.
