@@ -219,7 +219,7 @@ TEST_F(EffectsTest, HeadlessBuffersFinishInQueueOrderAtTheirRate) {
   f.samplesPerSec = 4000;
   f.channels = 2;  // 8000 bytes a second
   ASSERT_TRUE(waveOut.open(fast, f));
-  std::vector<uint8_t> bytes(100);
+  std::vector<uint8_t> bytes(1000);
   platform::WaveHeader a{bytes.data(), 100}, b{bytes.data(), 100}, c{bytes.data(), 1000};
   for (auto [s, h] : {std::pair{slow, &a}, {slow, &b}, {fast, &c}}) {
     ASSERT_TRUE(waveOut.prepare(s, h));
