@@ -81,6 +81,8 @@ std::unique_ptr<MusicTrack> loadMusicTrack(const std::string& path) {
 
 void startMusic(MusicTrack* track) {
   AudioState& s = audioState();
+  // At volume 0 the track stays stopped, and raising the volume later does not start
+  // it: only the next start request (the next level) does, as the game always did.
   if (!track || track->renderer || s.musicGain == 0) return;
   if (s.currentMusic && s.currentMusic != track) stopMusic(s.currentMusic);
   s.currentMusic = track;
