@@ -152,18 +152,21 @@ void SDLCALL SdlWaveOut::callback(void* self, Uint8* out, int len) {
 // a stream whose queue has run dry is flushed so its last samples come out.
 void SdlWaveOut::feed(Stream& stream, int wanted) {
   for (Pending& p : stream.queue) {
-    if (SDL_AudioStreamAvailable(stream.converter) >= wanted) return;
     const uint32_t whole = p.header->length - p.header->length % stream.frameBytes;
-    if (p.fed >= whole) continue;
-    const uint32_t chunk = std::min<uint32_t>(whole - p.fed, 16384 - 16384 % stream.frameBytes);
-    if (SDL_AudioStreamPut(stream.converter, p.header->data + p.fed, int(chunk)) != 0) {
-      p.fed = whole;  // the converter refused: let the buffer finish rather than stall
-    } else {
-      p.fed += chunk;
-      stream.inBytes += chunk;
-      stream.flushed = false;
+    while (p.fed < whole) {
+      // Buffers go in strictly one after the other: stop within this one when enough waits.
+      if (SDL_AudioStreamAvailable(stream.converter) >= wanted) return;
+      const uint32_t chunk = std::min<uint32_t>(whole - p.fed, 16384 - 16384 % stream.frameBytes);
+      if (SDL_AudioStreamPut(stream.converter, p.header->data + p.fed, int(chunk)) != 0) {
+        p.fed = whole;  // the converter refused: let the buffer finish rather than stall
+      } else {
+        p.fed += chunk;
+        stream.inBytes += chunk;
+        stream.flushed = false;
+      }
     }
-    if (p.fed >= whole) p.endOut = uint64_t(std::llround(double(stream.inBytes) * stream.outPerIn));
+    if (p.endOut == 0)
+      p.endOut = uint64_t(std::llround(double(stream.inBytes) * stream.outPerIn));
   }
   bool allFed = std::all_of(stream.queue.begin(), stream.queue.end(), [&](const Pending& p) {
     return p.fed >= p.header->length - p.header->length % stream.frameBytes;
