@@ -54,7 +54,7 @@ void cutMinerMask(Wumpkin& w, Terrain& t, const std::array<uint16_t, 13>& mask, 
   const int dir = facingDir(w);
   const int64_t firstCol = int64_t(w.x) - 7 * dir;
   size_t first = 0;
-  size_t rows = w.y < 13 ? w.y : 13;
+  size_t rows = w.y < 13 ? w.y : 13;  // near the top row 0 is never cut, as always
   if (w.y >= 159) {
     // Near the bottom the lowest row is dropped and the rest stays where it was, so
     // nothing is cut below the terrain.
@@ -153,6 +153,7 @@ StepEnd stepBashing(Wumpkin& w, Terrain& t, int32_t& dy) {
 
   if (phase >= 2 && phase <= 5) {
     const auto& mask = kBashMasks[size_t(phase - 2)];
+    // Only as many rows as the feet row number: row 0 is never cut (kept as it always was).
     const uint32_t rows = w.y < 9 ? w.y : 9;
     for (uint32_t i = 0; i < rows; ++i)
       cutRow(t, int64_t(w.y) - i, int64_t(w.x), dir, mask[i]);

@@ -100,6 +100,16 @@ TEST(Building, BlockedAtHeadHeightTurnsOnePixelHigher) {
   }
 }
 
+TEST(Building, AtTheLeftEdgeStepsOffTheLevel) {
+  World wd;
+  wd.fill(0, 101, 1600, 160);
+  Wumpkin* w = wd.addWithSkill(1, 100, Building, false);
+  wd.run(w, 17);
+  EXPECT_EQ(w->state, Building);
+  EXPECT_EQ(w->x, uint32_t(-1));
+  EXPECT_EQ(wd.update(w), Removed);
+}
+
 // ---- Bashing ----
 
 TEST(Bashing, NothingAheadStopsAtTheFrameFiveCheck) {
