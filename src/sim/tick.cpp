@@ -153,7 +153,7 @@ Wumpkin* spawnWumpkin(level::Level& level, uint32_t x, uint32_t y) {
 bool tickLevel(level::Level& level) {
   // 1.
   if ((level.toRelease == 0 && level.creaturesOut == 0) || !level.triggers) return true;
-  // 2.
+  // 2. Only the step onto 0 ends the level: a limit of 0 goes below zero and never ends it.
   if (--level.timeLeftTicks == 0) return true;
   // 3. Start sequence.
   if (level.startCountdown != 0) {
