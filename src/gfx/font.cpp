@@ -50,8 +50,8 @@ std::unique_ptr<Font> buildFont(std::span<const uint8_t> data, int glyphWidth, i
 void drawText(const Font& font, platform::Surface& dest, int destWidth, int destHeight,
               std::string_view text, int x, int y) {
   if (font.glyphCount <= 0) return;
-  // The surface blit of the handheld refused rectangles reaching outside the target,
-  // so such a glyph is dropped whole rather than cut.
+  // A glyph reaching outside the destination is dropped whole rather than cut; its
+  // advance still counts, so the rest of the line stays where it belongs.
   const int64_t limitW = std::min(destWidth, dest.width());
   const int64_t limitH = std::min(destHeight, dest.height());
   const int magnitude = font.spacing < 0 ? -font.spacing : 0;
