@@ -7,19 +7,20 @@ namespace writers {
 std::string levelsIniText(const LevelsIni& ini) {
   const char* eol = ini.crlf ? "\r\n" : "\n";
   std::string out;
-  if (!ini.title.empty()) out += ini.title + eol;
-  if (!ini.orderKey.empty()) out += ini.orderKey + eol;
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on chained string sums.
+  if (!ini.title.empty()) out.append(ini.title).append(eol);
+  if (!ini.orderKey.empty()) out.append(ini.orderKey).append(eol);
   for (const IniGroup& group : ini.groups) {
-    out += "[" + group.name + "]" + eol;
+    out.append("[").append(group.name).append("]").append(eol);
     for (const IniLevel& level : group.levels) {
-      out += level.name + "\t" + level.file;
+      out.append(level.name).append("\t").append(level.file);
       if (level.section) {
-        out += "\t" + std::to_string(*level.section);
+        out.append("\t").append(std::to_string(*level.section));
         if (level.musicTrack || level.oddTable)
-          out += " " + std::to_string(level.musicTrack.value_or(0));
-        if (level.oddTable) out += " " + std::to_string(*level.oddTable);
+          out.append(" ").append(std::to_string(level.musicTrack.value_or(0)));
+        if (level.oddTable) out.append(" ").append(std::to_string(*level.oddTable));
       }
-      out += eol;
+      out.append(eol);
     }
   }
   return out;
