@@ -46,7 +46,7 @@ struct FullLevel {
       o->frame = i % 4;
       o->x = i * 20;
       o->y = 40 + (i % 5) * 10;
-      o->drawFlags = i % 4 == 0 ? gfx::NoOverwrite : 0;
+      o->drawFlags = i % 4 == 0 ? uint32_t(gfx::NoOverwrite) : 0u;
       level.objects[size_t(i)] = std::move(o);
     }
     const int32_t states[] = {sim::Walking, sim::Building, sim::Bashing, sim::Mining, sim::Digging,
