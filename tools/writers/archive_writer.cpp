@@ -58,7 +58,6 @@ std::vector<uint8_t> makeSection(const BitWriter& bits, size_t unpackedSize) {
   return out;
 }
 
-
 // The six codes and their sizes in bits. References copy from `dist` bytes back in
 // the reversed data (the reader's offset is dist - 1).
 enum class Code : uint8_t { ShortLiteral, Ref2, Ref3, Ref4, LongRef, LongLiteral };
@@ -103,10 +102,11 @@ std::vector<uint8_t> packSection(std::span<const uint8_t> data) {
     for (int32_t c = head[key]; c >= 0 && j - size_t(c) <= kWindow && chain < kMaxChain;
          c = prev[size_t(c)], ++chain) {
       const size_t dist = j - size_t(c);
-      // A candidate that cannot beat the longest match so far is of use only for the
-      // short references, which need at most four bytes.
-      const size_t need = std::max<size_t>(m.longLen, 4);
-      if (need < cap && (m.dist4 != 0 || dist > 1024) && r[j + need] != r[size_t(c) + need]) continue;
+      // Once the short references are settled (or out of reach), a candidate that
+      // differs at the length of the longest match so far cannot beat it.
+      const size_t longest = m.longLen;
+      if (longest < cap && (m.dist4 != 0 || dist > 1024) && r[j + longest] != r[size_t(c) + longest])
+        continue;
       size_t len = 2;
       while (len < cap && r[j + len] == r[size_t(c) + len]) ++len;
       if (m.dist2 == 0 && dist <= 256) m.dist2 = uint16_t(dist);
