@@ -1,4 +1,5 @@
 // wumpkins-data level: builds a level as the game does and writes what it holds.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
