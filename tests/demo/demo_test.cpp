@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
 #include <unistd.h>
 
 #include "archive/dat_archive.h"
@@ -167,8 +168,9 @@ TEST_F(DemoTest, FontsHaveEveryGlyphOfTheirRange) {
   for (const auto* set : {&g.largeGlyphs, &g.smallGlyphs, &g.mediumGlyphs, &g.statusGlyphs})
     for (size_t i = 0; i < set->size(); ++i) EXPECT_TRUE(inked((*set)[i])) << "empty glyph " << i;
   // Glyphs must differ from each other, or text is unreadable.
-  std::set<std::vector<uint8_t>> distinct;
-  for (const auto& glyph : g.smallGlyphs) distinct.insert(glyph.px);
+  // Compared as strings: g++ 12 warns falsely on ordering byte vectors at -O2.
+  std::set<std::string> distinct;
+  for (const auto& glyph : g.smallGlyphs) distinct.insert(std::string(glyph.px.begin(), glyph.px.end()));
   EXPECT_EQ(distinct.size(), 94u);
 }
 
