@@ -1,8 +1,10 @@
-// Whole archive files through the section walk and the decompressor.
+// Whole archive files through the section walk and the decompressor; section 0 also
+// goes through the creature-animation loader, as "main.dat" section 0 does.
 #include <cstdint>
 #include <vector>
 
 #include "archive/dat_archive.h"
+#include "gfx/main_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto archive = archive::DatArchive::fromBytes(std::vector<uint8_t>(data, data + size));
@@ -12,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Touch every byte, so a section that claims more than it holds shows up.
     volatile uint8_t sum = 0;
     for (uint8_t b : *section) sum = sum + b;
+    if (n == 0) gfx::loadCreatureAnimations(*section);
   }
   return 0;
 }

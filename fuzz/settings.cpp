@@ -1,8 +1,9 @@
-// "config.sav" of any size and content.
+// "config.sav" of any size and content, and the places that use its values at once.
 #include <cstdint>
 
 #include "shell/input.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -10,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   shell::resetInput();
   shell::settings() = shell::Settings{};
   shell::loadSettings(fuzz::scratchDir());
-  // Whatever the file held, the key names must stay printable.
+  // Whatever the file held, the key names must stay printable and the frame timer
+  // must get an interval.
   for (const auto& b : shell::input().keyBindings) (void)shell::keyName(uint32_t(b.key));
+  (void)shell::frameInterval(shell::settings().gameSpeed);
   return 0;
 }

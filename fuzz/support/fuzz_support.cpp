@@ -34,17 +34,21 @@ std::vector<uint8_t> joinParts(const std::vector<std::vector<uint8_t>>& parts) {
 }
 
 const std::string& scratchDir() {
-  static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() /
-                     ("wumpkins-fuzz-" + std::to_string(::getpid())))
-                        .string() +
-                    "/";
-    std::filesystem::create_directories(d);
+  // Never destroyed: the exit handler below runs after static destructors would have.
+  static const std::string* dir = [] {
+    auto* d = new std::string((std::filesystem::temp_directory_path() /
+                               ("wumpkins-fuzz-" + std::to_string(::getpid())))
+                                  .string() +
+                              "/");
+    std::filesystem::create_directories(*d);
     // Leave no scratch files behind when the fuzzer ends normally.
-    std::atexit([] { std::filesystem::remove_all(scratchDir()); });
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(scratchDir(), ec);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 void writeScratch(const std::string& relativePath, std::span<const uint8_t> bytes) {

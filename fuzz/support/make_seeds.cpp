@@ -1,15 +1,20 @@
 // Makes the seed corpus of every fuzz target from a demo program directory:
 //   make_seeds DEMODIR OUTDIR
 // writes OUTDIR/<target>/<name> files.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "archive/dat_archive.h"
+#include "level/level_record.h"
 #include "platform/files.h"
+#include "shell/input.h"
+#include "shell/settings.h"
 #include "support/fuzz_support.h"
 #include "writers/file_out.h"
+#include "writers/levels_sav_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -62,20 +67,46 @@ int main(int argc, char** argv) {
         seed(out, "rle", name, std::vector<uint8_t>(section->begin() + 40, section->end()));
     }
     if (upper.rfind("VGA", 0) != 0 && upper != "main.dat" && upper != "GUI.DAT") {
-      // A level file: joined with the pack's set 0, special background and odd table.
+      // A level file: each section joined with the set and special background it names
+      // and the pack's odd table; a few of them also take an odd-table record.
       const fs::path dir = p.parent_path();
-      for (uint8_t control : {uint8_t(0), uint8_t(1), uint8_t(4 | 8)})
-        seed(out, "level_build", name + "-" + std::to_string(control),
-             fuzz::joinParts({bytes, fileOrEmpty(dir / "GROUND0O.DAT"), fileOrEmpty(dir / "VGAGR0.DAT"),
-                              fileOrEmpty(dir / "VGASPEC0.DAT"), fileOrEmpty(dir / "ODDTABLE.DAT"),
-                              {control}}));
+      auto archive = archive::DatArchive::fromBytes(bytes);
+      for (unsigned section = 0; section < 256; ++section) {
+        auto record = archive.fetchSection(section);
+        if (!record) break;
+        const level::LevelRecord r = level::parseLevelRecord(*record);
+        const std::string set = std::to_string(r.graphicsSet);
+        const std::string special = std::to_string(r.specialBackground ? r.specialBackground - 1 : 0);
+        const uint8_t odd = section % 4 == 1 ? 0 : 0xFF;
+        seed(out, "level_build", name + "-" + std::to_string(section),
+             fuzz::joinParts({bytes, fileOrEmpty(dir / ("GROUND" + set + "O.DAT")),
+                              fileOrEmpty(dir / ("VGAGR" + set + ".DAT")),
+                              r.specialBackground ? fileOrEmpty(dir / ("VGASPEC" + special + ".DAT"))
+                                                  : std::vector<uint8_t>(),
+                              fileOrEmpty(dir / "ODDTABLE.DAT"), {uint8_t(section), odd}}));
+      }
     }
   }
-  // Settings: the default file, and one cut short.
-  std::vector<uint8_t> config(144, 0);
-  config[0] = 0x26;
-  seed(out, "settings", "full", config);
-  seed(out, "settings", "short", std::vector<uint8_t>(config.begin(), config.begin() + 113));
+  // A pack with progress: the demo's list with a levels.sav made by our writer.
+  for (const auto& e : fs::recursive_directory_iterator(demo)) {
+    if (e.path().filename() != "levels.ini") continue;
+    seed(out, "level_pack", "with-progress",
+         fuzz::joinParts({fileOrEmpty(e.path()),
+                          writers::levelsSavBytes({{100, 30}, {55, 120}, {0, 0}, {100, 7}})}));
+    break;
+  }
+  // Settings: the file the game writes with its defaults, and one cut short.
+  const std::string scratch = (out / "settings-scratch").string() + "/";
+  fs::create_directories(scratch);
+  shell::resetInput();
+  shell::settings() = shell::Settings{};
+  if (shell::saveSettings(scratch)) {
+    const std::vector<uint8_t> config = fileOrEmpty(scratch + "config.sav");
+    seed(out, "settings", "defaults", config);
+    seed(out, "settings", "keys-only",
+         std::vector<uint8_t>(config.begin(), config.begin() + std::min<size_t>(config.size(), 112)));
+  }
+  fs::remove_all(scratch);
   std::printf("%d files seeded\n", n);
   return 0;
 }
