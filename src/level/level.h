@@ -34,6 +34,8 @@ enum TriggerValue : uint8_t {
 };
 
 using TriggerMap = std::array<uint8_t, kMapCells>;
+// The landscape, kLevelWidth by kLevelHeight; a pixel of 0x0000 is empty space.
+using TerrainSurface = platform::Surface;
 
 struct ObjectType {
   std::unique_ptr<gfx::Bitmap> bitmap;
