@@ -2,7 +2,11 @@
 // turns on one stream; each finished buffer is refilled in its completion handler.
 #include <dumb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "audio/audio.h"
 #include "platform/files.h"
@@ -22,6 +26,17 @@ struct LibrarySetup {
 const LibrarySetup librarySetup;
 
 constexpr float kDelta = 65536.0f / 16384.0f;
+
+// The library's reader of eight-channel "FLT8" modules follows a null pointer on such
+// files, so they are never handed to it: the track plays without music instead.
+bool libraryCanRead(const std::string& path) {
+  const std::optional<std::vector<uint8_t>> file = platform::readFile(path);
+  if (!file) return false;
+  constexpr size_t kSignatureOffset = 1080;
+  static constexpr uint8_t kFlt8[] = {'F', 'L', 'T', '8'};
+  return !(file->size() >= kSignatureOffset + 4 &&
+           std::equal(std::begin(kFlt8), std::end(kFlt8), file->begin() + kSignatureOffset));
+}
 
 platform::WaveOut* waveOut() { return platform::backends().waveOut; }
 
@@ -75,7 +90,7 @@ std::unique_ptr<MusicTrack> loadMusicTrack(const std::string& path) {
   // Paths are UTF-8 already; the name is looked up without regard to case, as
   // every data file is, and handed to the library as it is on disk.
   std::string onDisk = platform::resolvePath(path).value_or(path);
-  track->module = dumb_load_mod(onDisk.c_str());
+  if (libraryCanRead(onDisk)) track->module = dumb_load_mod(onDisk.c_str());
   return track;
 }
 
