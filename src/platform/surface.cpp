@@ -58,14 +58,15 @@ bool Surface::blit(int dx, int dy, const Surface& src, Rect s, bool keyed) {
   const bool useKey = keyed && src.hasKey_;
   for (int y = s.top; y < s.bottom; ++y) {
     const uint16_t* from = &src.pixels_[size_t(y) * src.stride_];
-    uint16_t* to = &pixels_[size_t(dy + y - s.top) * stride_ + dx - s.left];
+    // Where column s.left lands: inside the row, unlike a pointer shifted back by s.left.
+    uint16_t* to = &pixels_[size_t(dy + y - s.top) * stride_ + size_t(dx)];
     if (!useKey) {
-      std::copy(from + s.left, from + s.right, to + s.left);
+      std::copy(from + s.left, from + s.right, to);
       continue;
     }
     for (int x = s.left; x < s.right; ++x) {
       uint16_t p = from[x];
-      if (p < src.keyLo_ || p > src.keyHi_) to[x] = p;
+      if (p < src.keyLo_ || p > src.keyHi_) to[x - s.left] = p;
     }
   }
   return true;
