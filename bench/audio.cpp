@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "platform/headless/queue_window.h"
 #include "platform/files.h"
 #include "platform/headless/headless_wave_out.h"
 #include "writers/file_out.h"
@@ -17,9 +18,8 @@
 
 namespace {
 
-class QueueWindow : public platform::Window {
+class QueueWindow : public platform::QueueWindow {
  public:
-  std::deque<platform::Message> queue;
   void pump() {
     while (!queue.empty()) {
       auto m = queue.front();
@@ -28,27 +28,6 @@ class QueueWindow : public platform::Window {
                            reinterpret_cast<platform::WaveHeader*>(m.lParam));
     }
   }
-  void postMessage(const platform::Message& m) override { queue.push_back(m); }
-  std::string programDirectory() override { return "./"; }
-  bool claimSingleInstance(const std::string&, const std::string&) override { return true; }
-  bool create(const std::string&, const std::string&, platform::WindowProc) override { return true; }
-  void show() override {}
-  void destroy() override {}
-  void hideTaskBar() override {}
-  void clientSize(int& w, int& h) override { w = 320, h = 240; }
-  bool changeDisplayOrientation(int) override { return true; }
-  void restoreDisplayOrientation() override {}
-  void openInput() override {}
-  void closeInput() override {}
-  void suspendInput() override {}
-  void resumeInput() override {}
-  void setTimer(uint32_t) override {}
-  void killTimer() override {}
-  void postQuit(int) override {}
-  bool getMessage(platform::Message&) override { return false; }
-  void dispatch(const platform::Message&) override {}
-  void present(const platform::Surface&) override {}
-  void messageBox(const std::string&, const std::string&) override {}
 };
 
 std::filesystem::path scratch() {

@@ -13,8 +13,8 @@ platform::HeadlessWaveOut waveOut(window);
 
 void deliverNotices() {
   // Moved out first: a notice may lead to a new post.
-  std::vector<platform::Message> posted = std::move(window.posted);
-  window.posted.clear();
+  std::vector<platform::Message> posted(window.queue.begin(), window.queue.end());
+  window.queue.clear();
   for (const platform::Message& m : posted)
     if (m.msg == platform::Msg::WaveOutDone)
       audio::onWaveOutDone(platform::StreamHandle(m.wParam),

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/headless/queue_window.h"
 
 namespace fuzz {
 
@@ -20,31 +20,10 @@ std::vector<uint8_t> joinParts(const std::vector<std::vector<uint8_t>>& parts);
 const std::string& scratchDir();
 void writeScratch(const std::string& relativePath, std::span<const uint8_t> bytes);
 
-// A window that does nothing and forgets every posted message.
-class NullWindow : public platform::Window {
+// A window that keeps what is posted to it, in the fuzzer's scratch directory.
+class NullWindow : public platform::QueueWindow {
  public:
   std::string programDirectory() override { return scratchDir(); }
-  bool claimSingleInstance(const std::string&, const std::string&) override { return true; }
-  bool create(const std::string&, const std::string&, platform::WindowProc) override { return true; }
-  void show() override {}
-  void destroy() override {}
-  void hideTaskBar() override {}
-  void clientSize(int& w, int& h) override { w = 320, h = 240; }
-  bool changeDisplayOrientation(int) override { return true; }
-  void restoreDisplayOrientation() override {}
-  void openInput() override {}
-  void closeInput() override {}
-  void suspendInput() override {}
-  void resumeInput() override {}
-  void setTimer(uint32_t) override {}
-  void killTimer() override {}
-  void postMessage(const platform::Message& m) override { posted.push_back(m); }
-  void postQuit(int) override {}
-  bool getMessage(platform::Message&) override { return false; }
-  void dispatch(const platform::Message&) override {}
-  void present(const platform::Surface&) override {}
-  void messageBox(const std::string&, const std::string&) override {}
-  std::vector<platform::Message> posted;
 };
 
 }  // namespace fuzz

@@ -15,7 +15,7 @@
 #include "writers/file_out.h"
 #include "writers/graphics_set_writer.h"
 #include "writers/level_writer.h"
-#include "writers/special_background_writer.h"
+#include "writers/backdrop_writer.h"
 
 namespace leveltest {
 

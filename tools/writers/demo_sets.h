@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "writers/graphics_set_writer.h"
-#include "writers/special_background_writer.h"
+#include "writers/backdrop_writer.h"
 
 namespace writers::demo {
 

@@ -1,4 +1,4 @@
-#include "writers/special_background_writer.h"
+#include "writers/backdrop_writer.h"
 
 #include "writers/archive_writer.h"
 #include "writers/planar_writer.h"
