@@ -13,7 +13,7 @@
 #include "gfx/main_data.h"
 #include "level/build.h"
 #include "sim/sim.h"
-#include "writers/demo.h"
+#include "demo/demo.h"
 
 namespace {
 

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   packs::loadLevelPack(pack, fuzz::scratchDir() + "pack/");
   for (int i = 0; i < 4; ++i) {
     packs::LevelGroup* group = packs::currentGroup(&pack);
-    packs::listedLevelCount(group);
-    packs::mayStartLevel(group, 2);
+    packs::listedLevelCount(group, i % 2 == 0);
+    packs::mayStartLevel(group, 2, i % 2 == 1);
     if (packs::LevelEntry* entry = packs::currentLevel(group)) packs::recordResult(*entry, 50, 30);
     packs::advanceLevel(group);
     packs::nextGroup(&pack);

@@ -10,8 +10,8 @@
 #include "archive/dat_archive.h"
 #include "level/level_record.h"
 #include "platform/files.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/input.h"
+#include "screens/settings.h"
 #include "support/fuzz_support.h"
 #include "writers/file_out.h"
 #include "writers/levels_sav_writer.h"
@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
   // Settings: the file the game writes with its defaults, and one cut short.
   const std::string scratch = (out / "settings-scratch").string() + "/";
   fs::create_directories(scratch);
-  shell::resetInput();
-  shell::settings() = shell::Settings{};
-  if (shell::saveSettings(scratch)) {
+  screens::resetInput();
+  screens::settings() = screens::Settings{};
+  if (screens::saveSettings(scratch)) {
     const std::vector<uint8_t> config = fileOrEmpty(scratch + "config.sav");
     seed(out, "settings", "defaults", config);
     seed(out, "settings", "keys-only",

@@ -1,12 +1,7 @@
 #include "gfx/main_data.h"
 
 #include "archive/dat_archive.h"
-#include "audio/audio.h"
-#include "packs/packs.h"
 #include "platform/bytes.h"
-#include "platform/platform.h"
-#include "screens/scroll_bar.h"
-#include "shell/settings.h"
 
 namespace gfx {
 
@@ -63,9 +58,7 @@ void loadCreatureAnimations(std::span<const uint8_t> section0) {
   levelPalette()[7] = kLevelColour7;
 }
 
-bool loadMainAndGuiData(const std::string& programDirectory) {
-  if (!packs::currentPack()) return false;
-
+DataLoad loadMainAndGuiData(const std::string& programDirectory) {
   MainData& data = mainData();
   GuiAssets& gui = data.gui;
   Palette16& interface = data.interfacePalette;
@@ -74,67 +67,56 @@ bool loadMainAndGuiData(const std::string& programDirectory) {
 
   archive::DatArchive mainDat(programDirectory + "main.dat");
   auto section = mainDat.fetchSection(0);
-  if (!section) {
-    if (platform::Window* window = platform::backends().window)
-      window->messageBox("Error", kMainDatMissingText);
-    return false;
-  }
+  if (!section) return DataLoad::MainDataMissing;
   loadCreatureAnimations(*section);
 
   setCurrentPalette(&interface);
   section = mainDat.fetchSection(1);
-  if (!section) return false;
+  if (!section) return DataLoad::SectionMissing;
   gui.countdownDigits = buildAt(*section, kCountdownDigitsOffset, 8, 8, 6, 1);
 
   // Black becomes opaque for the interface pictures and fonts.
   interface[0] = 0x0001;
 
   archive::DatArchive guiDat(programDirectory + "GUI.DAT");
-  if (!(section = guiDat.fetchSection(0))) return false;
+  if (!(section = guiDat.fetchSection(0))) return DataLoad::SectionMissing;
   gui.menuBackground = buildAt(*section, 0, 320, 240, 1, 4);
-  if (!(section = guiDat.fetchSection(1))) return false;
+  if (!(section = guiDat.fetchSection(1))) return DataLoad::SectionMissing;
   gui.keyBindingBackground = buildAt(*section, 0, 320, 240, 1, 4);
-  if (!(section = guiDat.fetchSection(2))) return false;
+  if (!(section = guiDat.fetchSection(2))) return DataLoad::SectionMissing;
   gui.backgroundTile = buildAt(*section, 0, 320, 104, 1, 3);
 
-  if (!(section = guiDat.fetchSection(4))) return false;
+  if (!(section = guiDat.fetchSection(4))) return DataLoad::SectionMissing;
   gui.largeFont = buildFont(*section, 24, 16, 2, 'A', 'Z', 0, 7, interface);
   gui.largeFontSecond = buildFont(*section, 24, 16, 2, 'A', 'Z', 0, 14, interface);
-  if (!(section = guiDat.fetchSection(5))) return false;
+  if (!(section = guiDat.fetchSection(5))) return DataLoad::SectionMissing;
   gui.smallFont = buildFont(*section, 8, 10, 1, '!', '~', 1, 15, interface);
-  if (!(section = guiDat.fetchSection(6))) return false;
+  if (!(section = guiDat.fetchSection(6))) return DataLoad::SectionMissing;
   gui.mediumFont = buildFont(*section, 8, 16, 4, '!', '~', -4, 0, interface);
 
-  if (!(section = mainDat.fetchSection(2))) return false;
+  if (!(section = mainDat.fetchSection(2))) return DataLoad::SectionMissing;
   interface[0] = 0x0000;  // the skill digits' background stays transparent
   gui.skillDigits = buildAt(*section, kSkillDigitsOffset, 8, 8, 20, 1);
   setCurrentPalette(nullptr);
 
-  if (!(section = guiDat.fetchSection(3))) return false;
+  if (!(section = guiDat.fetchSection(3))) return DataLoad::SectionMissing;
   gui.panel = buildAt(*section, 0, 320, 80, 1, 3);
-  if (!(section = guiDat.fetchSection(7))) return false;
+  if (!(section = guiDat.fetchSection(7))) return DataLoad::SectionMissing;
   gui.marker = buildAt(*section, 0, 16, 14, 2, 2);
 
-  const packs::LevelGroup* group = packs::currentGroup(packs::currentPack());
-  screens::createListBars(group ? uint32_t(group->levels.size()) : 0);
-
-  if (!(section = mainDat.fetchSection(6))) return false;
+  if (!(section = mainDat.fetchSection(6))) return DataLoad::SectionMissing;
   gui.statusFont = buildFont(platform::tail(*section, kStatusFontOffset), 8, 16, 3, '/', 'T', 1, 0,
                              levelPalette());
 
-  const shell::Settings& s = shell::settings();
-  audio::setVolumes(unsigned(s.soundVolume), unsigned(s.musicVolume));
-
-  const screens::ListBars& bars = screens::listBars();
-  return gui.menuBackground && gui.keyBindingBackground && gui.backgroundTile && gui.panel &&
-         bars.levelListBar && bars.keyListBar && gui.largeFont && gui.largeFontSecond &&
-         gui.smallFont && gui.mediumFont && gui.statusFont;
+  const bool complete = gui.menuBackground && gui.keyBindingBackground && gui.backgroundTile &&
+                        gui.panel && gui.largeFont && gui.largeFontSecond && gui.smallFont &&
+                        gui.mediumFont && gui.statusFont;
+  return complete ? DataLoad::Complete : DataLoad::Incomplete;
 }
 
 void releaseGuiAssets() {
   mainData().gui = GuiAssets{};
   mainData().interfacePalette = kInterfacePalette;
-  screens::releaseListBars();
 }
 
 }  // namespace gfx

@@ -68,13 +68,18 @@ inline constexpr int kStatusFontOffset = 6400;      // "main.dat" section 6
 inline constexpr char kMainDatMissingText[] =
     "MAIN.DAT not found.\r\n\r\nSee section Installation\r\nof README.txt";
 
-// Loads "main.dat" and "GUI.DAT" from the program directory (and, in its order,
-// creates the list scroll bars and applies the volumes). False on failure.
-bool loadMainAndGuiData(const std::string& programDirectory);
+enum class DataLoad {
+  Complete,         // every picture and font is there
+  Incomplete,       // every section was read, but a picture or font could not be built
+  MainDataMissing,  // "main.dat" section 0 could not be read: the player must be told
+  SectionMissing,   // another section could not be read; loading stopped there
+};
+// Loads the pictures and fonts of "main.dat" and "GUI.DAT" from the program directory.
+DataLoad loadMainAndGuiData(const std::string& programDirectory);
 // Builds the 30 creature animations from the unpacked "main.dat" section 0 through the
 // level palette, with colour 7 as 0xE404 (used by the start-up and by the data tool).
 void loadCreatureAnimations(std::span<const uint8_t> section0);
-// Frees the interface images and fonts and the two list scroll bars.
+// Frees the interface images and fonts.
 void releaseGuiAssets();
 
 }  // namespace gfx

@@ -9,7 +9,6 @@
 #include "level/build.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
-#include "shell/settings.h"
 
 namespace packs {
 
@@ -98,8 +97,6 @@ void loadLevelPack(LevelPack& pack, const std::string& directory) {
   pack.title.clear();
   pack.groups.clear();
   pack.orderKey = std::numeric_limits<float>::infinity();
-  pack.next = nullptr;
-  pack.previous = nullptr;
   pack.currentGroupIndex = 0;
 
   std::optional<std::vector<uint8_t>> ini = platform::readFile(directory + "levels.ini");
@@ -153,52 +150,55 @@ void loadLevelPack(LevelPack& pack, const std::string& directory) {
   pack.currentGroupIndex = 0;
 }
 
-LevelPack* insertPack(LevelPack* head, LevelPack* pack) {
-  if (!pack) return head;
-  if (!head) {
-    pack->next = pack->previous = nullptr;
-    return pack;
-  }
-  if (pack->orderKey < head->orderKey) {
-    pack->previous = nullptr;
-    pack->next = head;
-    head->previous = pack;
-    return pack;
-  }
-  LevelPack* at = head;
+void insertPack(PackList& packs, std::unique_ptr<LevelPack> pack) {
+  if (!pack) return;
   // Equal keys go after: packs keep the order the directory listing gave them.
-  while (at->next && pack->orderKey >= at->next->orderKey) at = at->next;
-  pack->next = at->next;
-  pack->previous = at;
-  if (at->next) at->next->previous = pack;
-  at->next = pack;
-  return head;
+  auto at = packs.begin();
+  while (at != packs.end() && !(pack->orderKey < (*at)->orderKey)) ++at;
+  packs.insert(at, std::move(pack));
+}
+
+namespace {
+
+// Where pack stands in the list, or the list's size when it is not there.
+size_t indexOf(const LevelPack* pack) {
+  const PackList& packs = packsState().packs;
+  size_t i = 0;
+  while (i < packs.size() && packs[i].get() != pack) ++i;
+  return i;
+}
+
+}  // namespace
+
+LevelPack* nextPack(const LevelPack* pack) {
+  const PackList& packs = packsState().packs;
+  const size_t i = indexOf(pack);
+  return i + 1 < packs.size() ? packs[i + 1].get() : nullptr;
+}
+
+LevelPack* previousPack(const LevelPack* pack) {
+  const PackList& packs = packsState().packs;
+  const size_t i = indexOf(pack);
+  return i > 0 && i < packs.size() ? packs[i - 1].get() : nullptr;
 }
 
 void discardPacks() {
   PacksState& st = packsState();
-  LevelPack* p = st.head;
-  while (p) {
-    LevelPack* next = p->next;
-    delete p;
-    p = next;
-  }
-  st.head = st.currentPack = nullptr;
+  st.currentPack = nullptr;
+  st.packs.clear();
 }
 
 void scanLevelPacks(const std::string& programDirectory) {
   discardPacks();
   PacksState& st = packsState();
-  LevelPack* head = nullptr;
   for (const platform::DirEntry& e : platform::listDirectory(programDirectory)) {
     if (!e.isDirectory || e.name == "." || e.name == "..") continue;
     auto pack = std::make_unique<LevelPack>();
     loadLevelPack(*pack, programDirectory + e.name + "/");
     if (pack->groups.empty()) continue;  // not a pack; nothing is written for it
-    head = insertPack(head, pack.release());
+    insertPack(st.packs, std::move(pack));
   }
-  st.head = head;
-  st.currentPack = head;
+  st.currentPack = st.packs.empty() ? nullptr : st.packs.front().get();
 }
 
 LevelGroup* currentGroup(LevelPack* pack) {
@@ -266,17 +266,17 @@ void recordResult(LevelEntry& entry, uint32_t percentSaved, uint32_t seconds) {
   if (entry.bestTime == 0 || seconds < entry.bestTime) entry.bestTime = seconds;
 }
 
-uint32_t listedLevelCount(const LevelGroup* group) {
+uint32_t listedLevelCount(const LevelGroup* group, bool showAllLevels) {
   if (!group) return 0;
   const uint32_t n = uint32_t(group->levels.size());
-  if (shell::settings().showAllLevels) return n;
+  if (showAllLevels) return n;
   for (uint32_t i = 0; i < n; ++i)
     if (!isSolved(*group->levels[i])) return i + 1;
   return n;
 }
 
-bool mayStartLevel(const LevelGroup* group, uint32_t index) {
-  if (index == 0 || !shell::settings().requireOrder) return true;
+bool mayStartLevel(const LevelGroup* group, uint32_t index, bool requireOrder) {
+  if (index == 0 || !requireOrder) return true;
   if (!group || index - 1 >= group->levels.size()) return false;
   return isSolved(*group->levels[index - 1]);
 }
@@ -294,15 +294,8 @@ bool savePackProgress(const LevelPack& pack) {
 }
 
 void saveAllProgress() {
-  PacksState& st = packsState();
-  LevelPack* p = st.head;
-  while (p) {
-    LevelPack* next = p->next;
-    releasePack(*p);
-    delete p;
-    p = next;
-  }
-  st.head = st.currentPack = nullptr;
+  for (const auto& pack : packsState().packs) releasePack(*pack);
+  discardPacks();
 }
 
 }  // namespace packs

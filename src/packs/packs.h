@@ -36,22 +36,27 @@ struct LevelPack {
   std::vector<std::unique_ptr<LevelGroup>> groups;
   uint32_t currentGroupIndex = 0;
   float orderKey = std::numeric_limits<float>::infinity();
-  LevelPack* next = nullptr;
-  LevelPack* previous = nullptr;
 };
 
+// The packs in menu order, by their order keys.
+using PackList = std::vector<std::unique_ptr<LevelPack>>;
+
 struct PacksState {
-  LevelPack* head = nullptr;  // the list owns its packs
-  LevelPack* currentPack = nullptr;
+  PackList packs;
+  LevelPack* currentPack = nullptr;  // one of packs, or null when there is none
 };
 PacksState& packsState();
 inline LevelPack* currentPack() { return packsState().currentPack; }
 
-// Finds the packs under programDirectory; currentPack is the head (null when none).
+// Finds the packs under programDirectory; currentPack is the first (null when none).
 // A list from an earlier scan is discarded first, without writing its progress.
 void scanLevelPacks(const std::string& programDirectory);
 void loadLevelPack(LevelPack& pack, const std::string& directory);
-LevelPack* insertPack(LevelPack* head, LevelPack* pack);
+// Puts pack into the ordered list: after every pack whose key is not greater.
+void insertPack(PackList& packs, std::unique_ptr<LevelPack> pack);
+// The pack after / before pack in menu order; null at either end (no wrap-around).
+LevelPack* nextPack(const LevelPack* pack);
+LevelPack* previousPack(const LevelPack* pack);
 
 LevelGroup* currentGroup(LevelPack* pack);
 bool nextGroup(LevelPack* pack);
@@ -67,8 +72,11 @@ void releasePack(LevelPack& pack);
 
 // Progress.
 void recordResult(LevelEntry& entry, uint32_t percentSaved, uint32_t seconds);
-uint32_t listedLevelCount(const LevelGroup* group);
-bool mayStartLevel(const LevelGroup* group, uint32_t index);
+// How many of the group's levels the menu lists: all of them with showAllLevels,
+// otherwise up to and including the first unsolved one.
+uint32_t listedLevelCount(const LevelGroup* group, bool showAllLevels);
+// With requireOrder a level may be started only when the one before it is solved.
+bool mayStartLevel(const LevelGroup* group, uint32_t index, bool requireOrder);
 bool savePackProgress(const LevelPack& pack);
 // Writes every pack's progress and releases every pack; the list is empty afterwards.
 void saveAllProgress();

@@ -3,8 +3,8 @@
 #include "audio/audio.h"
 #include "gfx/main_data.h"
 #include "packs/packs.h"
-#include "shell/display.h"
-#include "shell/input.h"
+#include "screens/display.h"
+#include "screens/input.h"
 
 namespace screens {
 
@@ -25,25 +25,25 @@ namespace {
 // Entering a screen: nothing that led here may act again on the new screen.
 void enterScreen(FlowState& f) {
   if (f.screenState == -Results && f.activeLevel) audio::stopMusic(f.activeLevel->music);
-  shell::clearPressed();
+  clearPressed();
   f.screenState = -f.screenState;
-  shell::InputState& in = shell::input();
-  in.tapPoint = shell::Point{};
-  in.heldPoint = shell::Point{};
+  InputState& in = input();
+  in.tapPoint = Point{};
+  in.heldPoint = Point{};
 }
 
 // Stand-in home screen: the background and the current pack's title; the Exit key quits.
 bool homeScreen(FlowState& f) {
   f.screenState = Menu;
-  if (shell::binding(shell::ExitAction).pressed) return false;
-  platform::Surface* back = shell::backBuffer();
+  if (binding(ExitAction).pressed) return false;
+  platform::Surface* back = backBuffer();
   if (!back) return true;
   const gfx::GuiAssets& gui = gfx::mainData().gui;
   if (gui.menuBackground)
-    gfx::blitBitmap(*gui.menuBackground, *back, shell::kScreenWidth, shell::kScreenHeight, 0, 0,
+    gfx::blitBitmap(*gui.menuBackground, *back, kScreenWidth, kScreenHeight, 0, 0,
                     0, false);
   if (gui.largeFont && packs::currentPack())
-    gfx::drawText(*gui.largeFont, *back, shell::kScreenWidth, shell::kScreenHeight,
+    gfx::drawText(*gui.largeFont, *back, kScreenWidth, kScreenHeight,
                   packs::currentPack()->title, 51, 3);
   return true;
 }
@@ -54,7 +54,7 @@ bool homeScreen(FlowState& f) {
 // every frame enters and shows the home screen.
 bool frameStep() {
   FlowState& f = flow();
-  if (f.screenState <= 0) enterScreen(f);
+  if (f.entering()) enterScreen(f);
   return homeScreen(f);
 }
 

@@ -9,13 +9,16 @@
 
 namespace screens {
 
-enum Screen : int32_t { Menu = 1, Options = 2, Preview = 3, Play = 4, Results = 5 };
+// screenState holds a Screen while that screen runs, and its negative while it waits to
+// be entered in the next frame; EnterMenu (0) also means the menu is to be entered.
+enum Screen : int32_t { EnterMenu = 0, Menu = 1, Options = 2, Preview = 3, Play = 4, Results = 5 };
 
 inline constexpr int32_t kSelectOnly = 102;
 
 struct FlowState {
-  // > 0: the screen running; -n: enter screen n next frame; 0: enter the menu.
-  int32_t screenState = 0;
+  int32_t screenState = EnterMenu;
+  void enterNext(Screen s) { screenState = -s; }
+  bool entering() const { return screenState <= 0; }
   std::unique_ptr<level::Level> activeLevel;
   std::unique_ptr<level::Level> snapshot;
   int32_t scrollX = 0;

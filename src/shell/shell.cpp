@@ -4,11 +4,13 @@
 
 #include "audio/audio.h"
 #include "gfx/main_data.h"
+#include "gfx/palette.h"
 #include "packs/packs.h"
+#include "screens/display.h"
 #include "screens/frame.h"
-#include "shell/display.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/input.h"
+#include "screens/scroll_bar.h"
+#include "screens/settings.h"
 #include "sim/sim.h"
 
 namespace shell {
@@ -22,11 +24,12 @@ platform::Window* window() { return platform::backends().window; }
 
 // Surfaces, packs, then the main and interface data; the first failure ends it.
 bool startUpLoading() {
-  if (!createSurfaces()) return false;
-  packs::scanLevelPacks(shellState().programDirectory);
+  if (!screens::createSurfaces()) return false;
+  const std::string& dir = shellState().programDirectory;
+  packs::scanLevelPacks(dir);
   if (!packs::currentPack()) return false;  // no pack: end without a word
-  audio::audioState().programDirectory = shellState().programDirectory;
-  return gfx::loadMainAndGuiData(shellState().programDirectory);
+  audio::audioState().programDirectory = dir;
+  return loadGameData(dir);
 }
 
 bool createMainWindow(platform::Window& w) {
@@ -38,10 +41,12 @@ bool createMainWindow(platform::Window& w) {
 }
 
 void onCreate(platform::Window& w) {
-  w.changeDisplayOrientation(settings().rotate270 ? kOrientation270 : kOrientation90);
+  const screens::Settings& s = screens::settings();
+  w.changeDisplayOrientation(s.rotate270 ? kOrientation270 : kOrientation90);
   w.openInput();
-  w.clientSize(input().clientWidth, input().clientHeight);
-  w.setTimer(frameInterval(settings().gameSpeed));
+  screens::InputState& in = screens::input();
+  w.clientSize(in.clientWidth, in.clientHeight);
+  w.setTimer(frameInterval(s.gameSpeed));
 }
 
 void onClose(platform::Window& w) {
@@ -63,6 +68,20 @@ ShellState& shellState() {
 
 void resetShell() { shellState() = ShellState{}; }
 
+void resetProcessState() {
+  resetShell();
+  // Levels first: they hold music tracks that hold output slots.
+  screens::resetFlow();
+  screens::releaseListBars();
+  screens::releaseDisplay();
+  screens::resetInput();
+  screens::resetSettings();
+  packs::discardPacks();
+  gfx::mainData() = gfx::MainData{};
+  gfx::resetPalettes();
+  audio::resetAudio();
+}
+
 std::string directoryOf(const std::string& programPath) {
   const size_t cut = programPath.find_last_of("/\\");
   return cut == std::string::npos ? programPath : programPath.substr(0, cut + 1);
@@ -75,17 +94,33 @@ uint32_t frameInterval(int32_t gameSpeed) {
 }
 
 void restartFrameTimer() {
-  if (platform::Window* w = shellState().mainWindow) w->setTimer(frameInterval(settings().gameSpeed));
+  if (platform::Window* w = shellState().mainWindow)
+    w->setTimer(frameInterval(screens::settings().gameSpeed));
+}
+
+bool loadGameData(const std::string& programDirectory) {
+  const gfx::DataLoad loaded = gfx::loadMainAndGuiData(programDirectory);
+  if (loaded == gfx::DataLoad::MainDataMissing) {
+    if (platform::Window* w = window()) w->messageBox("Error", gfx::kMainDatMissingText);
+    return false;
+  }
+  if (loaded == gfx::DataLoad::SectionMissing) return false;
+  const packs::LevelGroup* group = packs::currentGroup(packs::currentPack());
+  screens::createListBars(group ? uint32_t(group->levels.size()) : 0);
+  const screens::Settings& s = screens::settings();
+  audio::setVolumes(unsigned(s.soundVolume), unsigned(s.musicVolume));
+  const screens::ListBars& bars = screens::listBars();
+  return loaded == gfx::DataLoad::Complete && bars.levelListBar && bars.keyListBar;
 }
 
 bool startUp() {
   platform::Window* w = window();
   if (!w) return false;
   shellState().programDirectory = directoryOf(w->programDirectory());
-  loadSettings(shellState().programDirectory);
+  screens::loadSettings(shellState().programDirectory);
   if (!createMainWindow(*w)) return false;
   // A failed start closes through the normal close handling once the loop runs.
-  if (!initDisplay(*w) || !startUpLoading()) w->postMessage({platform::Msg::Close, 0, 0});
+  if (!screens::initDisplay(*w) || !startUpLoading()) w->postMessage({platform::Msg::Close, 0, 0});
   w->show();
   return true;
 }
@@ -113,15 +148,15 @@ void windowProc(const platform::Message& m) {
     case Msg::SetFocus: w->resumeInput(); break;
     case Msg::KillFocus: w->suspendInput(); break;
     case Msg::Close: onClose(*w); break;
-    case Msg::KeyDown: onKeyDown(uint32_t(m.wParam)); break;
-    case Msg::KeyUp: onKeyUp(uint32_t(m.wParam)); break;
-    case Msg::MouseMove: onStylusMove(m.lParam); break;
-    case Msg::LButtonDown: onStylusDown(m.lParam); break;
-    case Msg::LButtonUp: onStylusUp(); break;
+    case Msg::KeyDown: screens::onKeyDown(uint32_t(m.wParam)); break;
+    case Msg::KeyUp: screens::onKeyUp(uint32_t(m.wParam)); break;
+    case Msg::MouseMove: screens::onStylusMove(m.lParam); break;
+    case Msg::LButtonDown: screens::onStylusDown(m.lParam); break;
+    case Msg::LButtonUp: screens::onStylusUp(); break;
     case Msg::Timer:
       if (!shellState().active || shellState().shutDown) break;
       if (screens::frameStep())
-        presentFrame();
+        screens::presentFrame();
       else
         w->postMessage({Msg::Close, 0, 0});
       break;
@@ -143,7 +178,8 @@ void shutdownGame() {
   f.snapshot.reset();
   packs::saveAllProgress();
   gfx::releaseGuiAssets();
-  releaseDisplay();
+  screens::releaseListBars();
+  screens::releaseDisplay();
 }
 
 }  // namespace shell

@@ -18,8 +18,11 @@ struct ShellState {
   bool shutDown = false;                   // shutdownGame has run
 };
 ShellState& shellState();
-// Forgets the window and the run (tests; the other subsystems reset their own state).
+// Forgets the window and the run.
 void resetShell();
+// Puts the process-wide state of every subsystem back as a fresh process has it: the
+// one reset for tests and fuzzers. The installed backends stay as they are.
+void resetProcessState();
 
 // The directory part of a program path: up to and including its last '/' or '\\';
 // the whole path when it has neither.
@@ -29,6 +32,11 @@ std::string directoryOf(const std::string& programPath);
 uint32_t frameInterval(int32_t gameSpeed);
 // Restarts the frame timer with the interval of the current game speed.
 void restartFrameTimer();
+
+// The start-up loading after the packs: the pictures and fonts of "main.dat" and
+// "GUI.DAT" (telling the player when "main.dat" cannot be read), the two list scroll
+// bars, and the volumes, which load the sound effects. False on failure.
+bool loadGameData(const std::string& programDirectory);
 
 // The program: start-up, message loop, shutdown. Always returns 0.
 int programEntry();

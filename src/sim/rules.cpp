@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "gfx/main_data.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/input.h"
+#include "screens/settings.h"
 #include "sim/sim.h"
 
 namespace sim {
@@ -41,8 +41,8 @@ bool isBombing(const Wumpkin* w) {
 
 int32_t assignScore(const Wumpkin* w, int32_t code, int32_t px, int32_t py) {
   if (code == w->state) return kRefused;
-  if ((w->facingRight && shell::binding(shell::SelectLeft).pressed) ||
-      (!w->facingRight && shell::binding(shell::SelectRight).pressed)) {
+  if ((w->facingRight && screens::binding(screens::SelectLeft).pressed) ||
+      (!w->facingRight && screens::binding(screens::SelectRight).pressed)) {
     return kRefused;
   }
   const int32_t s = w->state;
@@ -94,7 +94,7 @@ int32_t assignScore(const Wumpkin* w, int32_t code, int32_t px, int32_t py) {
     case SelectOnly: break;
     default: return kRefused;
   }
-  if (!shell::settings().selectionPriority) bias = 0;
+  if (!screens::settings().selectionPriority) bias = 0;
   // Measured to the middle of the body rather than to the feet.
   int64_t cy = int64_t(py) + 6;
   if (s >= 0 && s < 38) {
@@ -105,7 +105,7 @@ int32_t assignScore(const Wumpkin* w, int32_t code, int32_t px, int32_t py) {
 }
 
 bool assignAtCursor(level::Level& level, int32_t px, int32_t py, int32_t code) {
-  const int32_t reach = shell::settings().pickDistance;
+  const int32_t reach = screens::settings().pickDistance;
   Wumpkin* best = nullptr;
   int32_t bestScore = reach;
   for (Wumpkin* w = level.creatures.next; w != &level.creatures; w = w->next) {

@@ -1,6 +1,6 @@
 // Movement and the passive states, and the transitions every state shares.
 #include "audio/audio.h"
-#include "shell/settings.h"
+#include "screens/settings.h"
 #include "sim/states.h"
 
 namespace sim {
@@ -174,7 +174,7 @@ StepEnd stepFalling(Wumpkin& w, Terrain& t, int32_t& dy) {
     dy = g;
     w.fallCounter += uint32_t(g);
     // Unsigned, as the counter is.
-    if (w.fallCounter >= uint32_t(shell::settings().fatalFallHeight) && !w.isFloater) {
+    if (w.fallCounter >= uint32_t(screens::settings().fatalFallHeight) && !w.isFloater) {
       audio::playSound(audio::Splat);
       w.state = Splatting;
     } else {

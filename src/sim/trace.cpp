@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "audio/audio.h"
-#include "shell/input.h"
+#include "screens/input.h"
 #include "sim/sim.h"
 
 namespace sim {
@@ -24,7 +24,7 @@ bool applyPlayAction(level::Level& level, const PlayAction& a) {
     case PlayAction::Nuke: startNuke(level); return true;
     case PlayAction::Rate: changeReleaseRate(level, a.delta); return true;
     case PlayAction::Hold:
-      shell::binding(a.selectRight ? shell::SelectRight : shell::SelectLeft).pressed = a.down;
+      screens::binding(a.selectRight ? screens::SelectRight : screens::SelectLeft).pressed = a.down;
       return true;
   }
   return false;

@@ -19,12 +19,12 @@
 #include "platform/headless/headless_window.h"
 #include "platform/surface.h"
 #include "screens/frame.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/input.h"
+#include "screens/settings.h"
 #include "shell/shell.h"
-#include "writers/demo.h"
-#include "writers/demo_build.h"
-#include "writers/demo_pack.h"
+#include "demo/demo.h"
+#include "demo/build.h"
+#include "demo/pack.h"
 
 namespace {
 
@@ -270,8 +270,8 @@ TEST_F(DemoTest, SheetsShowEveryImageAndLevel) {
 TEST_F(DemoTest, TheGameStartsAndShutsDownOnIt) {
   platform::backends() = {};
   shell::resetShell();
-  shell::resetInput();
-  shell::settings() = shell::Settings{};
+  screens::resetInput();
+  screens::settings() = screens::Settings{};
   screens::resetFlow();
   audio::resetAudio();
   platform::HeadlessWindow window({game(), 320, 240, false, false, 8});

@@ -12,10 +12,10 @@
 #include "gfx/main_data.h"
 #include "gfx/palette.h"
 #include "packs/packs.h"
-#include "shell/settings.h"
+#include "screens/settings.h"
 #include "sim/sim.h"
-#include "writers/demo.h"
-#include "writers/demo_pack.h"
+#include "demo/demo.h"
+#include "demo/pack.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST(DemoSolutions, EveryLevelCanBeSolvedWithItsSkills) {
   std::string error;
   ASSERT_TRUE(writers::writeDemo(options, error)) << error;
   audio::resetAudio();
-  shell::settings() = shell::Settings{};
+  screens::settings() = screens::Settings{};
   // The states wrap their frames at the animation lengths, so the animations must be loaded.
   archive::DatArchive mainDat(root.string() + "/main.dat");
   auto section0 = mainDat.fetchSection(0);

@@ -27,12 +27,12 @@
 #include "platform/files.h"
 #include "platform/headless/headless_window.h"
 #include "screens/scroll_bar.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/input.h"
+#include "screens/settings.h"
 #include "shell/shell.h"
 #include "sim/sim.h"
-#include "writers/demo.h"
-#include "writers/demo_pack.h"
+#include "demo/demo.h"
+#include "demo/pack.h"
 #include "writers/file_out.h"
 #include "writers/levels_sav_writer.h"
 
@@ -104,8 +104,8 @@ class DamagedFiles : public ::testing::Test {
     audio::resetAudio();
     gfx::releaseGuiAssets();
     gfx::resetPalettes();
-    shell::resetInput();
-    shell::settings() = shell::Settings{};
+    screens::resetInput();
+    screens::settings() = screens::Settings{};
   }
 
   // A fresh copy of the demo directory with `file` (relative) replaced by `bytes`;
@@ -271,32 +271,32 @@ TEST_F(DamagedFiles, PackFilesGiveNoPackOrProgressAsRead) {
 // "config.sav": an empty file keeps the defaults; whatever the file holds, the frame
 // timer gets a usable interval and every bound key has a name to show.
 TEST_F(DamagedFiles, SettingsFileGivesDefaultsOrValuesThatStayUsable) {
-  shell::settings().gameSpeed = 150;
-  shell::settings().soundVolume = 3;
-  shell::binding(shell::Select).key = 0x41;
+  screens::settings().gameSpeed = 150;
+  screens::settings().soundVolume = 3;
+  screens::binding(screens::Select).key = 0x41;
   const std::string dir = (*root_ / "config").string() + "/";
   fs::create_directories(dir);
-  ASSERT_TRUE(shell::saveSettings(dir));
+  ASSERT_TRUE(screens::saveSettings(dir));
   const Bytes saved = platform::readFile(dir + "config.sav").value_or(Bytes());
   ASSERT_EQ(saved.size(), 144u);
 
   resetState();
-  const shell::Settings defaults = shell::settings();
-  const auto defaultKeys = shell::input().keyBindings;
+  const screens::Settings defaults = screens::settings();
+  const auto defaultKeys = screens::input().keyBindings;
   for (const Damage& damage : kDamages) {
     SCOPED_TRACE(damage.name);
     resetState();
     ASSERT_TRUE(writers::writeBytes(dir + "config.sav", damage.apply(saved)));
-    shell::loadSettings(dir);
+    screens::loadSettings(dir);
     if (damage.apply(saved).empty()) {
-      EXPECT_EQ(std::memcmp(&shell::settings(), &defaults, sizeof defaults), 0);
+      EXPECT_EQ(std::memcmp(&screens::settings(), &defaults, sizeof defaults), 0);
       for (size_t a = 0; a < defaultKeys.size(); ++a)
-        EXPECT_EQ(shell::input().keyBindings[a].key, defaultKeys[a].key);
+        EXPECT_EQ(screens::input().keyBindings[a].key, defaultKeys[a].key);
     }
-    const uint32_t interval = shell::frameInterval(shell::settings().gameSpeed);
+    const uint32_t interval = shell::frameInterval(screens::settings().gameSpeed);
     EXPECT_GE(interval, 40u);
     EXPECT_LE(interval, 120u);
-    for (const auto& b : shell::input().keyBindings) EXPECT_NE(shell::keyName(uint32_t(b.key)), nullptr);
+    for (const auto& b : screens::input().keyBindings) EXPECT_NE(screens::keyName(uint32_t(b.key)), nullptr);
   }
 }
 
@@ -367,7 +367,7 @@ TEST_F(DamagedFiles, InterfaceArchivesFailTheStartOrLoad) {
       const std::string game = damagedCopy(file, damage.apply(pristine(file)));
       packs::scanLevelPacks(game);
       const size_t boxes = window.messageBoxes().size();
-      const bool loaded = gfx::loadMainAndGuiData(game);
+      const bool loaded = shell::loadGameData(game);
       if (damage.leavesNothing) {
         EXPECT_FALSE(loaded);
       }

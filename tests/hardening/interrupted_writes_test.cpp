@@ -9,9 +9,9 @@
 #include "platform/headless/headless_window.h"
 #include "platform/surface.h"
 #include "screens/frame.h"
-#include "shell/input.h"
+#include "screens/input.h"
 #include "shell/program_dir.h"
-#include "shell/settings.h"
+#include "screens/settings.h"
 #include "shell/shell.h"
 #include "writers/levels_ini_writer.h"
 
@@ -22,8 +22,8 @@ void resetAll() {
   platform::surfaceFaults() = {};
   platform::fileFaults() = {};
   shell::resetShell();
-  shell::resetInput();
-  shell::settings() = shell::Settings{};
+  screens::resetInput();
+  screens::settings() = screens::Settings{};
   screens::resetFlow();
   audio::resetAudio();
 }
@@ -60,16 +60,16 @@ TEST_P(InterruptedWrites, TheNextStartRunsOnThePreviousFiles) {
   const std::vector<uint8_t> oldProgress = {100, 0, 0, 0, 30, 0};
   ASSERT_TRUE(platform::writeFileAtomic(dir.path() + "pack/levels.sav", oldProgress));
   resetAll();
-  shell::settings().gameSpeed = 150;
-  ASSERT_TRUE(shell::saveSettings(dir.path()));
+  screens::settings().gameSpeed = 150;
+  ASSERT_TRUE(screens::saveSettings(dir.path()));
   const auto oldConfig = platform::readFile(dir.path() + "config.sav");
 
   // The options are accepted with another speed, and the save breaks off.
   platform::HeadlessWindow window;
   platform::backends().window = &window;
-  shell::settings().gameSpeed = 50;
+  screens::settings().gameSpeed = 50;
   platform::fileFaults().failWriteAfterBytes = cut;
-  EXPECT_FALSE(shell::saveSettings(dir.path()));
+  EXPECT_FALSE(screens::saveSettings(dir.path()));
   EXPECT_EQ(platform::readFile(dir.path() + "config.sav"), oldConfig);
 
   // A run whose progress write at exit breaks off.
@@ -86,7 +86,7 @@ TEST_P(InterruptedWrites, TheNextStartRunsOnThePreviousFiles) {
   // The next run reads both previous files, whatever the broken writes left beside
   // them, and writes its progress whole at exit.
   runGame(dir);
-  EXPECT_EQ(shell::settings().gameSpeed, 150);
+  EXPECT_EQ(screens::settings().gameSpeed, 150);
   const std::vector<uint8_t> whole = {100, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0,
                                       0,   0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(platform::readFile(dir.path() + "pack/levels.sav"), whole);

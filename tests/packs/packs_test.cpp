@@ -9,7 +9,7 @@
 #include "level/level.h"
 #include "packs/packs.h"
 #include "platform/files.h"
-#include "shell/settings.h"
+#include "screens/settings.h"
 #include "writers/file_out.h"
 #include "writers/levels_ini_writer.h"
 #include "writers/levels_sav_writer.h"
@@ -33,7 +33,7 @@ class PacksTest : public ::testing::Test {
     fs::create_directories(dir_);
     programDir_ = dir_.string() + "/";
     packs::discardPacks();
-    shell::settings() = shell::Settings{};
+    screens::settings() = screens::Settings{};
     platform::fileFaults() = platform::FileFaults{};
   }
   void TearDown() override {
@@ -216,17 +216,17 @@ TEST_F(PacksTest, PackOrderFromTheScan) {
   packs::scanLevelPacks(programDir_);
   std::vector<std::string> titles;
   const LevelPack* last = nullptr;
-  for (LevelPack* p = packs::packsState().head; p; p = p->next) {
-    EXPECT_EQ(p->previous, last);
+  for (LevelPack* p = packs::currentPack(); p; p = packs::nextPack(p)) {
+    EXPECT_EQ(packs::previousPack(p), last);
     titles.push_back(p->title);
     last = p;
   }
   EXPECT_EQ(titles, (std::vector<std::string>{"ONE AND A HALF", "TWO", "UNNUMBERED"}));
-  EXPECT_EQ(packs::currentPack(), packs::packsState().head);
+  EXPECT_EQ(packs::currentPack(), packs::packsState().packs.front().get());
 
   packs::saveAllProgress();
   EXPECT_EQ(packs::currentPack(), nullptr);
-  EXPECT_EQ(packs::packsState().head, nullptr);
+  EXPECT_TRUE(packs::packsState().packs.empty());
   EXPECT_FALSE(fs::exists(dir_ / "d" / "levels.sav"));
   EXPECT_FALSE(fs::exists(dir_ / "e" / "levels.sav"));
   EXPECT_EQ(readBack("a/levels.sav").size(), 8u);
@@ -250,19 +250,15 @@ TEST_F(PacksTest, InsertPackPutsEqualKeysAfterEarlierOnes) {
       {{3, 2, 1}, {2, 1, 0}},
   };
   for (const Case& c : cases) {
-    std::vector<LevelPack> store(c.keys.size());
-    LevelPack* head = nullptr;
+    packs::PackList list;
     for (size_t i = 0; i < c.keys.size(); ++i) {
-      store[i].orderKey = c.keys[i];
-      head = packs::insertPack(head, &store[i]);
+      auto pack = std::make_unique<LevelPack>();
+      pack->orderKey = c.keys[i];
+      pack->title = std::to_string(i);
+      packs::insertPack(list, std::move(pack));
     }
     std::vector<int> order;
-    const LevelPack* last = nullptr;
-    for (LevelPack* p = head; p; p = p->next) {
-      EXPECT_EQ(p->previous, last);
-      order.push_back(int(p - store.data()));
-      last = p;
-    }
+    for (const auto& p : list) order.push_back(std::stoi(p->title));
     EXPECT_EQ(order, c.order) << ::testing::PrintToString(c.keys);
   }
 }
@@ -335,25 +331,19 @@ TEST_F(PacksTest, ListedLevelsAndStartRule) {
     e->mostSaved = saved;
     packs::appendLevel(&group, std::move(e));
   }
-  shell::Settings& s = shell::settings();
-  s.showAllLevels = 0;
-  EXPECT_EQ(packs::listedLevelCount(&group), 3u);
-  s.showAllLevels = 1;
-  EXPECT_EQ(packs::listedLevelCount(&group), 5u);
-  s.showAllLevels = 0;
+  EXPECT_EQ(packs::listedLevelCount(&group, false), 3u);
+  EXPECT_EQ(packs::listedLevelCount(&group, true), 5u);
   LevelGroup emptyGroup;
-  EXPECT_EQ(packs::listedLevelCount(&emptyGroup), 0u);
+  EXPECT_EQ(packs::listedLevelCount(&emptyGroup, false), 0u);
   for (auto& e : group.levels) e->mostSaved = 1;
-  EXPECT_EQ(packs::listedLevelCount(&group), 5u);
+  EXPECT_EQ(packs::listedLevelCount(&group, false), 5u);
 
   group.levels[2]->mostSaved = 0;
-  s.requireOrder = 1;
-  EXPECT_TRUE(packs::mayStartLevel(&group, 0));
-  EXPECT_TRUE(packs::mayStartLevel(&group, 2));
-  EXPECT_FALSE(packs::mayStartLevel(&group, 3));
-  EXPECT_FALSE(packs::mayStartLevel(&group, 9));
-  s.requireOrder = 0;
-  EXPECT_TRUE(packs::mayStartLevel(&group, 3));
+  EXPECT_TRUE(packs::mayStartLevel(&group, 0, true));
+  EXPECT_TRUE(packs::mayStartLevel(&group, 2, true));
+  EXPECT_FALSE(packs::mayStartLevel(&group, 3, true));
+  EXPECT_FALSE(packs::mayStartLevel(&group, 9, true));
+  EXPECT_TRUE(packs::mayStartLevel(&group, 3, false));
 }
 
 TEST_F(PacksTest, FirstRunWritesZeroRecordsAndRecordsRoundTrip) {

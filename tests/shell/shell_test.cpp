@@ -12,9 +12,9 @@
 #include "platform/surface.h"
 #include "program_dir.h"
 #include "screens/frame.h"
-#include "shell/display.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/display.h"
+#include "screens/input.h"
+#include "screens/settings.h"
 #include "shell/shell.h"
 
 namespace {
@@ -38,8 +38,8 @@ class ShellTest : public ::testing::Test {
     platform::surfaceFaults() = {};
     platform::fileFaults() = {};
     shell::resetShell();
-    shell::resetInput();
-    shell::settings() = shell::Settings{};
+    screens::resetInput();
+    screens::settings() = screens::Settings{};
     screens::resetFlow();
     audio::resetAudio();
   }
@@ -65,11 +65,11 @@ class ShellTest : public ::testing::Test {
 
   // After shutdown nothing the game loaded may be left.
   void expectAllReleased() {
-    const shell::DisplayState& d = shell::displayState();
+    const screens::DisplayState& d = screens::displayState();
     EXPECT_EQ(d.backBuffer, nullptr);
     EXPECT_EQ(d.primarySurface, nullptr);
     EXPECT_EQ(d.display, nullptr);
-    EXPECT_EQ(packs::packsState().head, nullptr);
+    EXPECT_TRUE(packs::packsState().packs.empty());
     EXPECT_EQ(packs::currentPack(), nullptr);
     const gfx::MainData& data = gfx::mainData();
     EXPECT_EQ(data.gui.menuBackground, nullptr);
@@ -234,15 +234,15 @@ TEST_F(ShellTest, TimerIntervalFollowsTheStoredSpeedWithinTheOfferedRange) {
     SCOPED_TRACE(c.speed);
     testdir::ProgramDir d;
     ASSERT_TRUE(d.addEverything());
-    shell::settings().gameSpeed = c.speed;
-    ASSERT_TRUE(shell::saveSettings(d.path()));
-    shell::settings() = shell::Settings{};
+    screens::settings().gameSpeed = c.speed;
+    ASSERT_TRUE(screens::saveSettings(d.path()));
+    screens::settings() = screens::Settings{};
 
     HeadlessWindow w({d.path(), 320, 240, false, false, 1});
     platform::backends().window = &w;
     ASSERT_TRUE(shell::startUp());
     EXPECT_EQ(w.timerInterval(), c.interval);
-    EXPECT_EQ(shell::settings().gameSpeed, c.speed);  // the stored value is kept
+    EXPECT_EQ(screens::settings().gameSpeed, c.speed);  // the stored value is kept
     EXPECT_EQ(shell::messageLoop(), 0);
     resetAll();
   }
@@ -253,16 +253,16 @@ TEST_F(ShellTest, RestartingTheTimerTakesTheNewSpeed) {
   window.config().programDirectory = dir.path();
   platform::backends().window = &window;
   ASSERT_TRUE(shell::startUp());
-  shell::settings().gameSpeed = 150;
+  screens::settings().gameSpeed = 150;
   shell::restartFrameTimer();
   EXPECT_EQ(window.timerInterval(), 40u);
 }
 
 TEST_F(ShellTest, Rotate270TurnsTheDisplayTheOtherWay) {
   ASSERT_TRUE(dir.addEverything());
-  shell::settings().rotate270 = 1;
-  ASSERT_TRUE(shell::saveSettings(dir.path()));
-  shell::settings() = shell::Settings{};
+  screens::settings().rotate270 = 1;
+  ASSERT_TRUE(screens::saveSettings(dir.path()));
+  screens::settings() = screens::Settings{};
   run(1);
   EXPECT_EQ(window.orientations(), (std::vector<int>{4, 0}));
 }
@@ -276,21 +276,21 @@ TEST_F(ShellTest, StylusIsScaledFromTheClientAreaMeasuredAtCreation) {
   window.postMessage({Msg::LButtonDown, 0, platform::makePointParam(639, 479)});
   window.postMessage({Msg::MouseMove, 0, platform::makePointParam(100, 51)});
   window.pump();
-  const shell::InputState& in = shell::input();
+  const screens::InputState& in = screens::input();
   EXPECT_EQ(in.tapPoint.x, 319);
   EXPECT_EQ(in.tapPoint.y, 239);
   EXPECT_EQ(in.heldPoint.x, 50);
   EXPECT_EQ(in.heldPoint.y, 25);
   window.postMessage({Msg::LButtonUp, 0, platform::makePointParam(100, 51)});
   window.pump();
-  EXPECT_TRUE(shell::input().heldPoint.absent());
-  EXPECT_EQ(shell::input().tapPoint.x, 319);  // the tap waits for the next frame
+  EXPECT_TRUE(screens::input().heldPoint.absent());
+  EXPECT_EQ(screens::input().tapPoint.x, 319);  // the tap waits for the next frame
 
   // Entering a screen drops the tap and the held position.
   window.postMessage({Msg::LButtonDown, 0, platform::makePointParam(20, 20)});
   EXPECT_EQ(window.runFrames(1), 1);
-  EXPECT_TRUE(shell::input().tapPoint.absent());
-  EXPECT_TRUE(shell::input().heldPoint.absent());
+  EXPECT_TRUE(screens::input().tapPoint.absent());
+  EXPECT_TRUE(screens::input().heldPoint.absent());
 }
 
 TEST_F(ShellTest, ProgramDirectoryIsCutAfterItsLastSeparator) {
@@ -310,18 +310,18 @@ TEST_F(ShellTest, ProgramDirectoryIsCutAfterItsLastSeparator) {
 
 TEST_F(ShellTest, OutlineColoursOnlyTheBorder) {
   window.config().programDirectory = dir.path();
-  ASSERT_TRUE(shell::initDisplay(window));
-  ASSERT_TRUE(shell::createSurfaces());
-  platform::Surface& back = *shell::backBuffer();
+  ASSERT_TRUE(screens::initDisplay(window));
+  ASSERT_TRUE(screens::createSurfaces());
+  platform::Surface& back = *screens::backBuffer();
   back.fill({0, 0, 320, 240}, 0x1111);
-  shell::drawOutline(46, 160, 24, 36, 2, 0x421C);
+  screens::drawOutline(46, 160, 24, 36, 2, 0x421C);
   for (int y = 150; y < 205; ++y)
     for (int x = 40; x < 80; ++x) {
       const bool inRect = x >= 46 && x <= 69 && y >= 160 && y <= 195;
       const bool inside = x >= 48 && x <= 67 && y >= 162 && y <= 193;
       EXPECT_EQ(back.pixel(x, y), inRect && !inside ? 0x421C : 0x1111) << x << "," << y;
     }
-  shell::releaseDisplay();
+  screens::releaseDisplay();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "scene.h"
-#include "shell/settings.h"
+#include "screens/settings.h"
 
 using simtest::Scene;
 using simtest::SoundLog;
@@ -148,7 +148,7 @@ TEST_F(MovementTest, FatalFallHeight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.distance << (c.floater ? " floater" : "") << " fatal " << c.fatal);
     simtest::resetShell();
-    shell::settings().fatalFallHeight = c.fatal;
+    screens::settings().fatalFallHeight = c.fatal;
     Scene s;
     s.floor(0, 1600, 10 + c.distance + 1);
     sim::Wumpkin* w = s.add(100, 10, sim::Falling);

@@ -3,8 +3,8 @@
 
 #include "gfx/main_data.h"
 #include "scene.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/input.h"
+#include "screens/settings.h"
 
 using simtest::Scene;
 using simtest::SoundLog;
@@ -92,13 +92,13 @@ TEST_F(RulesTest, ScoreMeasuresToTheMiddleOfTheBody) {
 TEST_F(RulesTest, PriorityOffAndSelectKeys) {
   Scene s;
   sim::Wumpkin* w = s.add(100, 99, sim::Falling);
-  shell::settings().selectionPriority = 0;
+  screens::settings().selectionPriority = 0;
   EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94), 0);
-  shell::binding(shell::SelectLeft).pressed = 1;
+  screens::binding(screens::SelectLeft).pressed = 1;
   EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94), 1000);
   w->facingRight = 0;
   EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94), 0);
-  shell::binding(shell::SelectRight).pressed = 1;
+  screens::binding(screens::SelectRight).pressed = 1;
   EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94), 1000);
 }
 
@@ -153,7 +153,7 @@ TEST_F(RulesTest, AssignAtCursorSelection) {
   EXPECT_EQ(s.level.selectedCreature, near);
   EXPECT_EQ(s.level.skillCounts, (std::array<uint8_t, 8>{10, 10, 10, 10, 10, 10, 10, 10}));
   // The score must be below the pick distance; a skill given keeps the selection.
-  shell::settings().pickDistance = 5;
+  screens::settings().pickDistance = 5;
   EXPECT_TRUE(sim::assignAtCursor(s.level, 104, 94, sim::Floater));
   EXPECT_TRUE(near->isFloater);
   EXPECT_EQ(s.level.selectedCreature, near);
@@ -161,7 +161,7 @@ TEST_F(RulesTest, AssignAtCursorSelection) {
   EXPECT_EQ(s.level.selectedCreature, nullptr);  // feet 10 away: not near either
   EXPECT_FALSE(far->isFloater);
   // A Basher facing steel scores 100: refused even at the largest pick distance.
-  shell::settings().pickDistance = 100;
+  screens::settings().pickDistance = 100;
   near->cellAhead = level::Steel;
   far->state = sim::Falling;
   EXPECT_FALSE(sim::assignAtCursor(s.level, 100, 94, sim::Basher));

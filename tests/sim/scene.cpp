@@ -4,8 +4,8 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/main_data.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/input.h"
+#include "screens/settings.h"
 
 namespace simtest {
 
@@ -100,8 +100,8 @@ bool Scene::ticks(int n) {
 }
 
 void resetShell() {
-  shell::resetInput();
-  shell::settings() = shell::Settings{};
+  screens::resetInput();
+  screens::settings() = screens::Settings{};
 }
 
 SoundLog::SoundLog() {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "writers/demo.h"
+#include "demo/demo.h"
 
 int cmdDemo(const std::vector<std::string>& args) {
   writers::DemoOptions options;

@@ -17,8 +17,8 @@
 #include "level/build.h"
 #include "level/level.h"
 #include "platform/files.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/input.h"
+#include "screens/settings.h"
 #include "sim/sim.h"
 #include "sim/trace.h"
 
@@ -192,8 +192,8 @@ int cmdPlay(const std::vector<std::string>& args) {
     gfx::loadCreatureAnimations(*section0);
   }
 
-  shell::resetInput();
-  shell::Settings& settings = shell::settings();
+  screens::resetInput();
+  screens::Settings& settings = screens::settings();
   if (fatalFall) settings.fatalFallHeight = int32_t(*fatalFall);
   if (pick) settings.pickDistance = int32_t(*pick);
   if (noPriority) settings.selectionPriority = 0;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace shell {
+namespace screens {
 
 struct KeyBinding {
   const char* name;
@@ -72,4 +72,4 @@ void onStylusUp();
 void clearPressed();
 const char* keyName(uint32_t virtualKey);
 
-}  // namespace shell
+}  // namespace screens

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "writers/demo_creatures.h"
-#include "writers/demo_gui.h"
+#include "demo/creatures.h"
+#include "demo/gui.h"
 #include "writers/gui_dat_writer.h"
 #include "writers/main_dat_writer.h"
 

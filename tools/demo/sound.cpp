@@ -1,11 +1,11 @@
-#include "writers/demo_sound.h"
+#include "demo/sound.h"
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "writers/demo_art.h"
+#include "demo/art.h"
 #include "writers/file_out.h"
 #include "writers/wav_writer.h"
 

@@ -1,4 +1,4 @@
-#include "writers/demo_music.h"
+#include "demo/music.h"
 
 #include <cmath>
 #include <map>

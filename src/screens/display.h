@@ -11,7 +11,7 @@ namespace platform {
 class Window;
 }
 
-namespace shell {
+namespace screens {
 
 inline constexpr int kScreenWidth = 320;
 inline constexpr int kScreenHeight = 240;
@@ -41,4 +41,4 @@ void drawOutline(int x, int y, int width, int height, int thickness, uint16_t co
 void stretchBlit(platform::Surface& dest, int left, int top, int right, int bottom,
                  const platform::Surface& source);
 
-}  // namespace shell
+}  // namespace screens

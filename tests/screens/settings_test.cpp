@@ -7,14 +7,14 @@
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/headless/headless_window.h"
-#include "program_dir.h"
+#include "shell/program_dir.h"
 #include "writers/file_out.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "screens/input.h"
+#include "screens/settings.h"
 
 namespace {
 
-using namespace shell;
+using namespace screens;
 
 class SettingsTest : public ::testing::Test {
  protected:

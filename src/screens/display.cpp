@@ -1,8 +1,8 @@
-#include "shell/display.h"
+#include "screens/display.h"
 
 #include "platform/platform.h"
 
-namespace shell {
+namespace screens {
 
 DisplayState& displayState() {
   static DisplayState state;
@@ -54,4 +54,4 @@ void stretchBlit(platform::Surface& dest, int left, int top, int right, int bott
   dest.stretchBlit({left, top, right, bottom}, source);
 }
 
-}  // namespace shell
+}  // namespace screens

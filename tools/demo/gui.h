@@ -2,7 +2,7 @@
 // Our interface pictures and fonts, drawn for the rectangles the screens tap on.
 #include <vector>
 
-#include "writers/demo_art.h"
+#include "demo/art.h"
 
 namespace writers::demo {
 

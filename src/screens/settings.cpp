@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "screens/settings.h"
 
 #include <algorithm>
 #include <span>
@@ -7,9 +7,9 @@
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/input.h"
+#include "screens/input.h"
 
-namespace shell {
+namespace screens {
 
 namespace {
 
@@ -48,6 +48,13 @@ void decode(std::span<const uint8_t> b) {
 
 }  // namespace
 
+Settings& settings() {
+  static Settings s;
+  return s;
+}
+
+void resetSettings() { settings() = Settings{}; }
+
 void loadSettings(const std::string& programDirectory) {
   const auto file = platform::readFile(programDirectory + "config.sav");
   if (!file) return;
@@ -69,4 +76,4 @@ bool saveSettings(const std::string& programDirectory) {
   return false;
 }
 
-}  // namespace shell
+}  // namespace screens

@@ -16,9 +16,9 @@
 #include "platform/platform.h"
 #include "screens/frame.h"
 #include "screens/scroll_bar.h"
-#include "shell/input.h"
+#include "screens/input.h"
 #include "shell/shell.h"
-#include "shell/settings.h"
+#include "screens/settings.h"
 #include "writers/archive_writer.h"
 #include "writers/file_out.h"
 #include "writers/gui_dat_writer.h"
@@ -82,7 +82,7 @@ class MainDataTest : public ::testing::Test {
     gfx::releaseGuiAssets();
     for (auto& slot : gfx::mainData().creatures.slots) slot.reset();
     packs::discardPacks();
-    shell::settings() = shell::Settings{};
+    screens::settings() = screens::Settings{};
     audio::resetAudio();
     audio::audioState().programDirectory = programDir_;
     platform::backends().window = &window_;
@@ -162,10 +162,10 @@ TEST_F(MainDataTest, FullLoadPlacesEveryImageWithItsPalette) {
   g.mediumGlyphs = glyphSheet(94, 8, 16, 9);
   ASSERT_TRUE(writers::writeMainDat(programDir_ + "main.dat", m));
   ASSERT_TRUE(writers::writeGuiDat(programDir_ + "GUI.DAT", g));
-  shell::settings().soundVolume = 100;
-  shell::settings().musicVolume = 10;
+  screens::settings().soundVolume = 100;
+  screens::settings().musicVolume = 10;
 
-  ASSERT_TRUE(gfx::loadMainAndGuiData(programDir_));
+  ASSERT_TRUE(shell::loadGameData(programDir_));
   EXPECT_TRUE(window_.messageBoxes().empty());
 
   // Creatures through the level palette with colour 7 as 0xE404.
@@ -240,15 +240,13 @@ TEST_F(MainDataTest, FullLoadPlacesEveryImageWithItsPalette) {
 
   gfx::releaseGuiAssets();
   EXPECT_EQ(gfx::mainData().gui.menuBackground, nullptr);
-  EXPECT_EQ(screens::listBars().levelListBar, nullptr);
-  EXPECT_EQ(screens::listBars().keyListBar, nullptr);
 }
 
 TEST_F(MainDataTest, CreatureColourSevenSurvivesALevelsBrickColour) {
   writePack();
   ASSERT_TRUE(writers::writeBytes(programDir_ + "main.dat", blankMainDat(7)));
   ASSERT_TRUE(writers::writeBytes(programDir_ + "GUI.DAT", blankGuiDat()));
-  ASSERT_TRUE(gfx::loadMainAndGuiData(programDir_));
+  ASSERT_TRUE(shell::loadGameData(programDir_));
 
   // A level's colours: entry 8 (and so 7) becomes a brick colour of its own.
   uint8_t rgb[24] = {};
@@ -264,7 +262,7 @@ TEST_F(MainDataTest, CreatureColourSevenSurvivesALevelsBrickColour) {
 TEST_F(MainDataTest, MissingMainDatShowsTheMessageAndFails) {
   writePack();
   ASSERT_TRUE(writers::writeBytes(programDir_ + "GUI.DAT", blankGuiDat()));
-  EXPECT_FALSE(gfx::loadMainAndGuiData(programDir_));
+  EXPECT_FALSE(shell::loadGameData(programDir_));
   ASSERT_EQ(window_.messageBoxes().size(), 1u);
   EXPECT_EQ(window_.messageBoxes()[0].caption, "Error");
   EXPECT_EQ(window_.messageBoxes()[0].text,
@@ -284,7 +282,6 @@ TEST_F(MainDataTest, LaterFailuresAreSilent) {
       {writers::packSection(std::vector<uint8_t>(21104, 0)),
        writers::packSection(std::vector<uint8_t>(400, 0))});
   const Case cases[] = {
-      {"no pack", false, fullMain, true},
       {"no GUI.DAT", true, fullMain, false},
       {"main.dat without section 2", true, shortMain, true},
   };
@@ -296,7 +293,7 @@ TEST_F(MainDataTest, LaterFailuresAreSilent) {
     if (c.guiDat) {
       ASSERT_TRUE(writers::writeBytes(programDir_ + "GUI.DAT", blankGuiDat()));
     }
-    EXPECT_FALSE(gfx::loadMainAndGuiData(programDir_));
+    EXPECT_FALSE(shell::loadGameData(programDir_));
     EXPECT_TRUE(window_.messageBoxes().empty());
     EXPECT_EQ(&gfx::currentPalette(), &gfx::levelPalette());
     TearDown();
@@ -310,7 +307,7 @@ TEST_F(MainDataTest, ShortSectionsReadAsZerosAndNamesMatchWithoutCase) {
   for (int i = 0; i < 8; ++i) tiny.push_back(writers::packSection(std::vector<uint8_t>(8, 0xFF)));
   ASSERT_TRUE(writers::writeBytes(programDir_ + "MAIN.DAT", writers::writeArchive(tiny)));
   ASSERT_TRUE(writers::writeBytes(programDir_ + "gui.dat", writers::writeArchive(tiny)));
-  EXPECT_TRUE(gfx::loadMainAndGuiData(programDir_));
+  EXPECT_TRUE(shell::loadGameData(programDir_));
   // The walking image (offset 360) lies wholly past the data: it reads colour 0.
   EXPECT_EQ(gfx::mainData().creatures.slots[0]->surface->pixel(0, 0), 0x0000);
 }
@@ -331,7 +328,7 @@ TEST_F(MainDataTest, ARunOfTheProgramWritesEveryPacksProgressAtExit) {
   ASSERT_TRUE(writers::writeBytes(programDir_ + "GUI.DAT", blankGuiDat()));
 
   shell::resetShell();
-  shell::resetInput();
+  screens::resetInput();
   screens::resetFlow();
   window_.config().programDirectory = programDir_;
   window_.config().frameBudget = 3;

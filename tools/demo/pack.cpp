@@ -1,11 +1,11 @@
-#include "writers/demo_pack.h"
+#include "demo/pack.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "writers/demo_art.h"
-#include "writers/demo_music.h"
-#include "writers/demo_sets.h"
+#include "demo/art.h"
+#include "demo/music.h"
+#include "demo/sets.h"
 #include "writers/file_out.h"
 #include "writers/level_writer.h"
 #include "writers/levels_ini_writer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "writers/demo_art.h"
+#include "demo/art.h"
 
 namespace writers::demo {
 

@@ -1,4 +1,4 @@
-#include "writers/demo_art.h"
+#include "demo/art.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "writers/demo_sets.h"
+#include "demo/sets.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "writers/demo_sheets.h"
+#include "demo/sheets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "level/build.h"
 #include "packs/packs.h"
 #include "sim/sim.h"
-#include "writers/demo_pack.h"
+#include "demo/pack.h"
 #include "gfx/palette.h"
 #include "writers/png_writer.h"
 

@@ -2,7 +2,7 @@
 // PNG contact sheets of every demo image, for people to look at.
 #include <string>
 
-#include "writers/demo_build.h"
+#include "demo/build.h"
 
 namespace writers::demo {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace shell {
+namespace screens {
 
 // 32 bytes; the layout is also the file layout (little-endian).
 struct Settings {
@@ -25,10 +25,12 @@ struct Settings {
 static_assert(sizeof(Settings) == 32);
 
 Settings& settings();
+// Back to the defaults (tests).
+void resetSettings();
 
 // Reads programDirectory + "config.sav" into the key bindings and settings.
 void loadSettings(const std::string& programDirectory);
 // Writes them; shows "Couldn't save configuration" when that fails. False on failure.
 bool saveSettings(const std::string& programDirectory);
 
-}  // namespace shell
+}  // namespace screens

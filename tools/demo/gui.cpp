@@ -1,4 +1,4 @@
-#include "writers/demo_gui.h"
+#include "demo/gui.h"
 
 #include <algorithm>
 #include <string>

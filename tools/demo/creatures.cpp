@@ -1,4 +1,4 @@
-#include "writers/demo_creatures.h"
+#include "demo/creatures.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "shell/input.h"
+#include "screens/input.h"
 
 namespace {
 
-using namespace shell;
+using namespace screens;
 
 class InputTest : public ::testing::Test {
  protected:

@@ -1,13 +1,13 @@
-#include "writers/demo.h"
+#include "demo/demo.h"
 
 #include <filesystem>
 #include <stdexcept>
 
-#include "writers/demo_art.h"
-#include "writers/demo_build.h"
-#include "writers/demo_pack.h"
-#include "writers/demo_sheets.h"
-#include "writers/demo_sound.h"
+#include "demo/art.h"
+#include "demo/build.h"
+#include "demo/pack.h"
+#include "demo/sheets.h"
+#include "demo/sound.h"
 
 namespace writers {
 
