@@ -9,7 +9,7 @@ wk_install_deps() {
   local installed
   installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' $WK_PACKAGES 2>/dev/null || true)
   for p in $WK_PACKAGES; do
-    grep -qx "$p installed" <<<"$installed" || missing="$missing $p"
+    [[ $'\n'"$installed"$'\n' == *$'\n'"$p installed"$'\n'* ]] || missing="$missing $p"
   done
   if [ -n "$missing" ]; then
     echo "Installing:$missing"
