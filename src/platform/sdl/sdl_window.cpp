@@ -26,6 +26,9 @@ constexpr int kDefaultScale = 3;
 volatile std::sig_atomic_t raiseRequested = 0;
 void onRaiseSignal(int) { raiseRequested = 1; }
 
+// The first picture is announced once, so that whoever started the game can see it is up.
+bool firstFrameShown = false;
+
 // Where the picture goes in an area of w by h pixels: the largest whole scale that
 // fits (at least 1), centred, with black bars around it.
 SDL_Rect pictureRect(int w, int h) {
@@ -359,6 +362,16 @@ void SdlWindow::present(const Surface& backBuffer) {
                          std::min(backBuffer.height(), kHeight)};
   SDL_UpdateTexture(texture_, &area, backBuffer.data(), backBuffer.strideInPixels() * 2);
   redraw();
+  if (!firstFrameShown) {
+    firstFrameShown = true;
+    SDL_RendererInfo info = {};
+    int w = 0, h = 0;
+    SDL_GetRendererInfo(renderer_, &info);
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const char* video = SDL_GetCurrentVideoDriver();
+    std::fprintf(stderr, "wumpkins: first frame shown (%dx%d, %s renderer, %s video)\n", w, h,
+                 info.name ? info.name : "unknown", video ? video : "unknown");
+  }
 }
 
 void SdlWindow::redraw() {
