@@ -12,6 +12,7 @@
 #include "platform/headless/queue_window.h"
 #include "platform/files.h"
 #include "platform/headless/headless_wave_out.h"
+#include "support/scratch.h"
 #include "writers/file_out.h"
 #include "writers/mod_writer.h"
 #include "writers/wav_writer.h"
@@ -30,9 +31,11 @@ class QueueWindow : public platform::QueueWindow {
   }
 };
 
-std::filesystem::path scratch() {
+// Made on first use, removed at exit.
+std::filesystem::path scratchDir() {
+  static const scratch::Dir made("bench_audio");
   static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "wumpkins_bench_audio";
+    const std::filesystem::path d = made.root();
     std::filesystem::create_directories(d / "sounds");
     // A busy tune: four channels, a new note every row.
     writers::ModSong song;
@@ -62,7 +65,7 @@ void BM_MusicRefill(benchmark::State& state) {
   audio::resetAudio();
   platform::backends().waveOut = &out;
   audio::setVolumes(0, 100);
-  auto track = audio::loadMusicTrack((scratch() / "track1.mod").string());
+  auto track = audio::loadMusicTrack((scratchDir() / "track1.mod").string());
   audio::startMusic(track.get());
   for (auto _ : state) {
     out.advance(500);  // one buffer finishes
@@ -88,14 +91,14 @@ BENCHMARK(BM_Baseline_CopyMusicBuffer)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadEffects(benchmark::State& state) {
   audio::resetAudio();
-  audio::audioState().programDirectory = scratch().string() + "/";
+  audio::audioState().programDirectory = scratchDir().string() + "/";
   for (auto _ : state) audio::setVolumes(60, 0);
   audio::resetAudio();
 }
 BENCHMARK(BM_LoadEffects)->Unit(benchmark::kMicrosecond);
 
 void BM_Baseline_ReadEffectFiles(benchmark::State& state) {
-  const std::string dir = scratch().string() + "/sounds/";
+  const std::string dir = scratchDir().string() + "/sounds/";
   for (auto _ : state) {
     for (unsigned n = 1; n < audio::kSoundCount; ++n)
       benchmark::DoNotOptimize(platform::readFile(dir + audio::soundName(n) + ".wav"));

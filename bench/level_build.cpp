@@ -1,7 +1,6 @@
 // A full level build (400 terrain pieces, 32 objects, 32 steel areas, read from files
 // made by our writers) beside one copy of a whole terrain surface.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 #include "gfx/palette.h"
 #include "level/build.h"
 #include "platform/surface.h"
+#include "support/scratch.h"
 #include "writers/file_out.h"
 #include "writers/graphics_set_writer.h"
 #include "writers/level_writer.h"
@@ -19,11 +19,10 @@ namespace {
 // A level directory with one graphics set of 64 pieces and 16 object types and a
 // level that uses all of them.
 struct LevelDir {
-  std::string dir;
+  scratch::Dir scratchDir{"bench_level"};
+  std::string dir = scratchDir.path();
 
   LevelDir() {
-    dir = (std::filesystem::temp_directory_path() / ("wk_bench_level_" + std::to_string(::getpid())))
-              .string() + "/";
     writers::GraphicsSetSpec set;
     for (int i = 0; i < 24; ++i) set.colours[size_t(i)] = uint8_t(i * 2 + 10);
     for (int i = 0; i < 64; ++i) {
@@ -59,10 +58,6 @@ struct LevelDir {
     ok = files && writers::writeBytes(dir + "GROUND0O.DAT", files->ground) &&
          writers::writeBytes(dir + "VGAGR0.DAT", files->graphics) &&
          writers::writeBytes(dir + "LEVEL000.DAT", writers::writeLevelFile(std::vector{level}));
-  }
-  ~LevelDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   bool ok = false;
 };

@@ -2,7 +2,6 @@
 // 100 Wumpkins at work beside one tick with none, and a whole five-minute level run
 // headless, reported as a multiple of real time (a tick is 60 ms of level time).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -14,15 +13,15 @@
 #include "level/build.h"
 #include "sim/sim.h"
 #include "demo/demo.h"
+#include "support/scratch.h"
 
 namespace {
 
 struct DemoDir {
-  std::string dir;
+  scratch::Dir scratchDir{"bench_sim"};
+  std::string dir = scratchDir.path();
   bool ok = false;
   DemoDir() {
-    dir = (std::filesystem::temp_directory_path() / ("wk_bench_sim_" + std::to_string(::getpid())))
-              .string() + "/";
     writers::DemoOptions options;
     options.sourceDir = writers::defaultDemoSourceDir();
     options.outDir = dir;
@@ -33,10 +32,6 @@ struct DemoDir {
     auto section0 = mainDat.fetchSection(0);
     ok = section0.has_value();
     if (ok) gfx::loadCreatureAnimations(*section0);
-  }
-  ~DemoDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

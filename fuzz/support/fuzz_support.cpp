@@ -1,11 +1,10 @@
 #include "support/fuzz_support.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/bytes.h"
+#include "support/scratch.h"
 #include "writers/file_out.h"
 
 namespace fuzz {
@@ -36,11 +35,7 @@ std::vector<uint8_t> joinParts(const std::vector<std::vector<uint8_t>>& parts) {
 const std::string& scratchDir() {
   // Never destroyed: the exit handler below runs after static destructors would have.
   static const std::string* dir = [] {
-    auto* d = new std::string((std::filesystem::temp_directory_path() /
-                               ("wumpkins-fuzz-" + std::to_string(::getpid())))
-                                  .string() +
-                              "/");
-    std::filesystem::create_directories(*d);
+    auto* d = new std::string(scratch::makeDir("fuzz").string() + "/");
     // Leave no scratch files behind when the fuzzer ends normally.
     std::atexit([] {
       std::error_code ec;

@@ -13,6 +13,7 @@
 #include "screens/input.h"
 #include "screens/settings.h"
 #include "support/fuzz_support.h"
+#include "support/scratch.h"
 #include "writers/file_out.h"
 #include "writers/levels_sav_writer.h"
 
@@ -96,17 +97,15 @@ int main(int argc, char** argv) {
     break;
   }
   // Settings: the file the game writes with its defaults, and one cut short.
-  const std::string scratch = (out / "settings-scratch").string() + "/";
-  fs::create_directories(scratch);
+  const scratch::Dir settingsDir("seeds");
   screens::resetInput();
   screens::settings() = screens::Settings{};
-  if (screens::saveSettings(scratch)) {
-    const std::vector<uint8_t> config = fileOrEmpty(scratch + "config.sav");
+  if (screens::saveSettings(settingsDir.path())) {
+    const std::vector<uint8_t> config = fileOrEmpty(settingsDir / "config.sav");
     seed(out, "settings", "defaults", config);
     seed(out, "settings", "keys-only",
          std::vector<uint8_t>(config.begin(), config.begin() + std::min<size_t>(config.size(), 112)));
   }
-  fs::remove_all(scratch);
   std::printf("%d files seeded\n", n);
   return 0;
 }

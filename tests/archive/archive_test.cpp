@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/dat_archive.h"
+#include "support/scratch.h"
 #include "writers/archive_writer.h"
 #include "writers/file_out.h"
 
@@ -217,7 +218,8 @@ TEST(Archive, WalksSectionsInAnyOrder) {
 }
 
 TEST(Archive, OpensFilesWithoutRegardToCase) {
-  const std::string dir = std::string(WK_BINARY_DIR) + "/test_archive_tmp";
+  const scratch::Dir tmp("archive");
+  const std::string dir = tmp.root().string();
   ASSERT_TRUE(writers::writeBytes(dir + "/MAIN.DAT", writers::packSection(Bytes{9, 8, 7})));
   DatArchive a(dir + "/main.dat");
   ASSERT_TRUE(a.isOpen());
@@ -227,7 +229,6 @@ TEST(Archive, OpensFilesWithoutRegardToCase) {
   DatArchive missing(dir + "/nothing.dat");
   EXPECT_FALSE(missing.isOpen());
   EXPECT_FALSE(missing.fetchSection(0));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Archive, DamagedSectionsFailToFetch) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/scratch.h"
 #include "writers/archive_writer.h"
 #include "writers/file_out.h"
 #include "writers/planar_writer.h"
@@ -20,12 +21,7 @@ class DataTool : public ::testing::Test {
   void SetUp() override {
     tool_ = std::string(WK_BINARY_DIR) + "/wumpkins-data";
     if (!fs::exists(tool_)) GTEST_SKIP() << "wumpkins-data is not built";
-    dir_ = std::string(WK_BINARY_DIR) + "/test_data_tool_tmp";
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
+    dir_ = scratch_.root().string();
   }
   int run(const std::string& args) {
     const std::string cmd = tool_ + " " + args + " >" + dir_ + "/stdout 2>" + dir_ + "/stderr";
@@ -36,6 +32,7 @@ class DataTool : public ::testing::Test {
     auto b = platform::readFile(dir_ + "/" + name);
     return b ? std::string(b->begin(), b->end()) : std::string();
   }
+  scratch::Dir scratch_{"data_tool"};
   std::string tool_, dir_;
 };
 

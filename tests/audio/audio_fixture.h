@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "platform/headless/queue_window.h"
 #include "platform/headless/headless_wave_out.h"
+#include "support/scratch.h"
 
 namespace audiotest {
 
@@ -33,15 +34,12 @@ class AudioTest : public ::testing::Test {
  protected:
   QueueWindow window;
   platform::HeadlessWaveOut waveOut{window};
-  std::filesystem::path dir;
+  scratch::Dir scratchDir{"audio"};
+  std::filesystem::path dir = scratchDir.root();
 
   void SetUp() override {
     audio::resetAudio();
     platform::backends().waveOut = &waveOut;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(WK_BINARY_DIR) / "audio_test" /
-          (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "sounds");
     audio::audioState().programDirectory = dir.string() + "/";
   }
@@ -49,7 +47,6 @@ class AudioTest : public ::testing::Test {
     audio::resetAudio();
     window.pump();  // late notices of streams stopped just now
     platform::backends().waveOut = nullptr;
-    std::filesystem::remove_all(dir);
   }
 
   // Plays ms of audio time and delivers the notices.

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "archive/dat_archive.h"
 #include "audio/audio.h"
@@ -25,6 +24,7 @@
 #include "demo/demo.h"
 #include "demo/build.h"
 #include "demo/pack.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ const std::string kSource = std::string(WK_SOURCE_DIR) + "/data/demo";
 class DemoTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string tmpl = (fs::temp_directory_path() / "wk_demo_XXXXXX").string();
-    root_ = new fs::path(mkdtemp(tmpl.data()));
+    scratch_ = new scratch::Dir("demo");
+    root_ = &scratch_->root();
     writers::DemoOptions options;
     options.sourceDir = kSource;
     options.outDir = (*root_ / "game").string();
@@ -44,9 +44,8 @@ class DemoTest : public ::testing::Test {
     written_ = writers::writeDemo(options, error_);
   }
   static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(*root_, ec);
-    delete root_;
+    root_ = nullptr;
+    delete scratch_;
   }
   void SetUp() override {
     ASSERT_TRUE(written_) << error_;
@@ -56,12 +55,14 @@ class DemoTest : public ::testing::Test {
   static std::string game() { return (*root_ / "game").string() + "/"; }
   static std::string packDir() { return game() + writers::demo::kPackDirName + "/"; }
 
-  static fs::path* root_;
+  static scratch::Dir* scratch_;
+  static const fs::path* root_;
   static bool written_;
   static std::string error_;
 };
 
-fs::path* DemoTest::root_ = nullptr;
+scratch::Dir* DemoTest::scratch_ = nullptr;
+const fs::path* DemoTest::root_ = nullptr;
 bool DemoTest::written_ = false;
 std::string DemoTest::error_;
 

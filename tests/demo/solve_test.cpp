@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 #include "archive/dat_archive.h"
 #include "audio/audio.h"
@@ -16,6 +15,7 @@
 #include "sim/sim.h"
 #include "demo/demo.h"
 #include "demo/pack.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ int play(level::Level& level, std::vector<Step> steps) {
 }
 
 TEST(DemoSolutions, EveryLevelCanBeSolvedWithItsSkills) {
-  std::string tmpl = (fs::temp_directory_path() / "wk_solve_XXXXXX").string();
-  const fs::path root = mkdtemp(tmpl.data());
+  const scratch::Dir tmp("solve");
+  const fs::path& root = tmp.root();
   writers::DemoOptions options;
   options.sourceDir = std::string(WK_SOURCE_DIR) + "/data/demo";
   options.outDir = root.string();
@@ -143,8 +143,6 @@ TEST(DemoSolutions, EveryLevelCanBeSolvedWithItsSkills) {
     EXPECT_GE(saved, level->toSave) << "saved " << saved << " of " << level->totalCreatures;
   }
   for (auto& slot : gfx::mainData().creatures.slots) slot.reset();
-  std::error_code ec;
-  fs::remove_all(root, ec);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "screens/input.h"
 #include "shell/shell.h"
 #include "screens/settings.h"
+#include "support/scratch.h"
 #include "writers/archive_writer.h"
 #include "writers/file_out.h"
 #include "writers/gui_dat_writer.h"
@@ -72,12 +73,7 @@ const std::vector<uint8_t>& blankMainDat(uint8_t colour) {
 class MainDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("wk_maindata_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    programDir_ = dir_.string() + "/";
+    scratch_.clear();  // a test may set up again for its next case
     gfx::resetPalettes();
     gfx::releaseGuiAssets();
     for (auto& slot : gfx::mainData().creatures.slots) slot.reset();
@@ -92,7 +88,6 @@ class MainDataTest : public ::testing::Test {
     packs::discardPacks();
     gfx::releaseGuiAssets();
     audio::resetAudio();
-    fs::remove_all(dir_);
   }
 
   void writePack() {
@@ -123,8 +118,9 @@ class MainDataTest : public ::testing::Test {
     return g;
   }
 
-  fs::path dir_;
-  std::string programDir_;
+  scratch::Dir scratch_{"maindata"};
+  fs::path dir_ = scratch_.root();
+  std::string programDir_ = scratch_.path();
   platform::HeadlessWindow window_;
 };
 

@@ -6,8 +6,6 @@
 // happens: the sanitizer build turns any stray read or write into a failure.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +31,7 @@
 #include "sim/sim.h"
 #include "demo/demo.h"
 #include "demo/pack.h"
+#include "support/scratch.h"
 #include "writers/file_out.h"
 #include "writers/levels_sav_writer.h"
 
@@ -79,17 +78,16 @@ const Damage kDamages[] = {
 class DamagedFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string tmpl = (fs::temp_directory_path() / "wk_damaged_XXXXXX").string();
-    root_ = new fs::path(mkdtemp(tmpl.data()));
+    scratch_ = new scratch::Dir("damaged");
+    root_ = &scratch_->root();
     writers::DemoOptions options;
     options.sourceDir = std::string(WK_SOURCE_DIR) + "/data/demo";
     options.outDir = (*root_ / "pristine").string();
     written_ = writers::writeDemo(options, *error_);
   }
   static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(*root_, ec);
-    delete root_;
+    root_ = nullptr;
+    delete scratch_;
   }
   void SetUp() override {
     ASSERT_TRUE(written_) << *error_;
@@ -131,11 +129,13 @@ class DamagedFiles : public ::testing::Test {
     return all;
   }
 
-  static fs::path* root_;
+  static scratch::Dir* scratch_;
+  static const fs::path* root_;
   static bool written_;
   static std::string* error_;
 };
-fs::path* DamagedFiles::root_ = nullptr;
+scratch::Dir* DamagedFiles::scratch_ = nullptr;
+const fs::path* DamagedFiles::root_ = nullptr;
 bool DamagedFiles::written_ = false;
 std::string* DamagedFiles::error_ = new std::string;
 

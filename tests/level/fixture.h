@@ -2,8 +2,6 @@
 // Level directories made by our writers in a temporary directory: a small graphics
 // set (pieces in distinct colours, objects of every trigger effect), level files,
 // odd tables and special backgrounds.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "gfx/palette.h"
 #include "platform/surface.h"
+#include "support/scratch.h"
 #include "writers/file_out.h"
 #include "writers/graphics_set_writer.h"
 #include "writers/level_writer.h"
@@ -19,24 +18,10 @@
 
 namespace leveltest {
 
-class TempDir {
+// A level directory of the test's own.
+class TempDir : public scratch::Dir {
  public:
-  TempDir() {
-    static int counter = 0;
-    path_ = (std::filesystem::temp_directory_path() /
-             ("wk_level_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
-                .string() + "/";
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + name; }
-
- private:
-  std::string path_;
+  TempDir() : scratch::Dir("level") {}
 };
 
 // Object types of the test set, by slot.

@@ -1,8 +1,6 @@
 // Level packs, level lists and progress files, over pack directories made by our writers.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 
@@ -10,6 +8,7 @@
 #include "packs/packs.h"
 #include "platform/files.h"
 #include "screens/settings.h"
+#include "support/scratch.h"
 #include "writers/file_out.h"
 #include "writers/levels_ini_writer.h"
 #include "writers/levels_sav_writer.h"
@@ -26,12 +25,6 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 class PacksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("wk_packs_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    programDir_ = dir_.string() + "/";
     packs::discardPacks();
     screens::settings() = screens::Settings{};
     platform::fileFaults() = platform::FileFaults{};
@@ -39,7 +32,6 @@ class PacksTest : public ::testing::Test {
   void TearDown() override {
     packs::discardPacks();
     platform::fileFaults() = platform::FileFaults{};
-    fs::remove_all(dir_);
   }
 
   void writeText(const std::string& relative, const std::string& text) {
@@ -57,8 +49,9 @@ class PacksTest : public ::testing::Test {
     return platform::readFile(programDir_ + relative).value_or(std::vector<uint8_t>{});
   }
 
-  fs::path dir_;
-  std::string programDir_;
+  scratch::Dir scratch_{"packs"};
+  fs::path dir_ = scratch_.root();
+  std::string programDir_ = scratch_.path();
 };
 
 TEST_F(PacksTest, TitleOrderKeyAndGroupLines) {

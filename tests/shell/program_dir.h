@@ -3,8 +3,8 @@
 // "main.dat" and "GUI.DAT", all made by our writers. Removed with the object.
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "support/scratch.h"
 #include "writers/file_out.h"
 #include "writers/gui_dat_writer.h"
 #include "writers/levels_ini_writer.h"
@@ -12,22 +12,8 @@
 
 namespace testdir {
 
-struct ProgramDir {
-  std::filesystem::path root;
-
-  ProgramDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "wk_shell_XXXXXX").string();
-    root = mkdtemp(tmpl.data());
-  }
-  ~ProgramDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  ProgramDir(const ProgramDir&) = delete;
-  ProgramDir& operator=(const ProgramDir&) = delete;
-
-  // With its trailing separator, as the game keeps it.
-  std::string path() const { return root.string() + "/"; }
+struct ProgramDir : scratch::Dir {
+  ProgramDir() : scratch::Dir("shell") {}
 
   bool addPack(const std::string& sub = "pack", const std::string& title = "TEST PACK") {
     writers::LevelsIni ini;

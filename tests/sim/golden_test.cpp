@@ -10,6 +10,7 @@
 
 #include "scene.h"
 #include "sim/trace.h"
+#include "support/scratch.h"
 
 using simtest::Scene;
 
@@ -125,16 +126,16 @@ std::string firstDifferingField(const std::string& a, const std::string& b) {
 
 void compareWithGolden(const std::string& name, const std::vector<std::string>& actual) {
   const std::string expectedPath = kGoldenDir + name + ".jsonl";
-  const std::string actualPath = kGoldenDir + name + ".actual.jsonl";
   if (std::getenv("WK_UPDATE_GOLDEN")) {
     writeLines(expectedPath, actual);
-    std::remove(actualPath.c_str());
     GTEST_SKIP() << "rewrote " << expectedPath;
   }
   const auto expected = readLines(expectedPath);
   ASSERT_FALSE(expected.empty()) << "no saved trace at " << expectedPath;
   for (size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
     if (i < actual.size() && i < expected.size() && actual[i] == expected[i]) continue;
+    // Left for reading after the run, in a directory no other run writes to.
+    const std::string actualPath = (scratch::makeDir("golden") / (name + ".actual.jsonl")).string();
     writeLines(actualPath, actual);
     if (i >= actual.size() || i >= expected.size()) {
       FAIL() << name << ": " << actual.size() << " lines, saved " << expected.size()
@@ -144,7 +145,6 @@ void compareWithGolden(const std::string& name, const std::vector<std::string>& 
            << firstDifferingField(actual[i], expected[i]) << "\n actual:   " << actual[i]
            << "\n expected: " << expected[i] << "\nactual trace written to " << actualPath;
   }
-  std::remove(actualPath.c_str());
 }
 
 TEST(GoldenTrace, Course) { compareWithGolden("course", runCourse()); }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/scratch.h"
 #include "writers/gui_dat_writer.h"
 #include "writers/levels_ini_writer.h"
 #include "writers/main_dat_writer.h"
@@ -74,8 +75,9 @@ class Game {
 };
 
 TEST(Smoke, TheGameRunsAndEndsCleanlyOnSigterm) {
-  std::string tmpl = (fs::temp_directory_path() / "wk_smoke_XXXXXX").string();
-  const fs::path dir = mkdtemp(tmpl.data());
+  // The game's own directory, which also holds its lock (XDG_RUNTIME_DIR above).
+  const scratch::Dir tmp("smoke");
+  const fs::path& dir = tmp.root();
   ASSERT_TRUE(writers::writeMainDat((dir / "main.dat").string(), writers::blankMainDatImages(1)));
   ASSERT_TRUE(writers::writeGuiDat((dir / "GUI.DAT").string(), writers::blankGuiDatImages(1)));
   writers::LevelsIni ini;
@@ -107,7 +109,6 @@ TEST(Smoke, TheGameRunsAndEndsCleanlyOnSigterm) {
   }
   // The orderly shutdown wrote the pack's progress.
   EXPECT_TRUE(fs::exists(dir / "pack/levels.sav"));
-  fs::remove_all(dir);
 }
 
 }  // namespace
