@@ -8,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::writeScratch("config.sav", std::span<const uint8_t>(data, size));
-  screens::resetInput();
-  screens::settings() = screens::Settings{};
+  shell::resetProcessState();
   screens::loadSettings(fuzz::scratchDir());
   // Whatever the file held, the key names must stay printable and the frame timer
   // must get an interval.

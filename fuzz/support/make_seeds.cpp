@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "screens/input.h"
 #include "screens/settings.h"
+#include "shell/shell.h"
 #include "support/fuzz_support.h"
 #include "support/scratch.h"
 #include "writers/file_out.h"
@@ -98,8 +99,7 @@ int main(int argc, char** argv) {
   }
   // Settings: the file the game writes with its defaults, and one cut short.
   const scratch::Dir settingsDir("seeds");
-  screens::resetInput();
-  screens::settings() = screens::Settings{};
+  shell::resetProcessState();
   if (screens::saveSettings(settingsDir.path())) {
     const std::vector<uint8_t> config = fileOrEmpty(settingsDir / "config.sav");
     seed(out, "settings", "defaults", config);

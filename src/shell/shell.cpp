@@ -6,6 +6,8 @@
 #include "gfx/main_data.h"
 #include "gfx/palette.h"
 #include "packs/packs.h"
+#include "platform/files.h"
+#include "platform/surface.h"
 #include "screens/display.h"
 #include "screens/frame.h"
 #include "screens/input.h"
@@ -69,6 +71,8 @@ ShellState& shellState() {
 void resetShell() { shellState() = ShellState{}; }
 
 void resetProcessState() {
+  platform::surfaceFaults() = {};
+  platform::fileFaults() = {};
   resetShell();
   // Levels first: they hold music tracks that hold output slots.
   screens::resetFlow();

@@ -270,11 +270,7 @@ TEST_F(DemoTest, SheetsShowEveryImageAndLevel) {
 
 TEST_F(DemoTest, TheGameStartsAndShutsDownOnIt) {
   platform::backends() = {};
-  shell::resetShell();
-  screens::resetInput();
-  screens::settings() = screens::Settings{};
-  screens::resetFlow();
-  audio::resetAudio();
+  shell::resetProcessState();
   platform::HeadlessWindow window({game(), 320, 240, false, false, 8});
   platform::backends().window = &window;
   EXPECT_EQ(shell::programEntry(), 0);
@@ -287,8 +283,7 @@ TEST_F(DemoTest, TheGameStartsAndShutsDownOnIt) {
     EXPECT_NE(frame.at(66, 28), frame.at(40, 60));
   }
   platform::backends() = {};
-  screens::resetFlow();
-  audio::resetAudio();
+  shell::resetProcessState();
 }
 
 }  // namespace

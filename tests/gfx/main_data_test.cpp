@@ -74,20 +74,13 @@ class MainDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scratch_.clear();  // a test may set up again for its next case
-    gfx::resetPalettes();
-    gfx::releaseGuiAssets();
-    for (auto& slot : gfx::mainData().creatures.slots) slot.reset();
-    packs::discardPacks();
-    screens::settings() = screens::Settings{};
-    audio::resetAudio();
+    shell::resetProcessState();
     audio::audioState().programDirectory = programDir_;
     platform::backends().window = &window_;
   }
   void TearDown() override {
     platform::backends().window = nullptr;
-    packs::discardPacks();
-    gfx::releaseGuiAssets();
-    audio::resetAudio();
+    shell::resetProcessState();
   }
 
   void writePack() {
@@ -323,9 +316,6 @@ TEST_F(MainDataTest, ARunOfTheProgramWritesEveryPacksProgressAtExit) {
   ASSERT_TRUE(writers::writeBytes(programDir_ + "main.dat", blankMainDat(0)));
   ASSERT_TRUE(writers::writeBytes(programDir_ + "GUI.DAT", blankGuiDat()));
 
-  shell::resetShell();
-  screens::resetInput();
-  screens::resetFlow();
   window_.config().programDirectory = programDir_;
   window_.config().frameBudget = 3;
   EXPECT_EQ(shell::programEntry(), 0);
@@ -338,8 +328,6 @@ TEST_F(MainDataTest, ARunOfTheProgramWritesEveryPacksProgressAtExit) {
   EXPECT_EQ(packs::currentPack(), nullptr);
   EXPECT_EQ(screens::listBars().levelListBar, nullptr);
   EXPECT_EQ(screens::listBars().keyListBar, nullptr);
-  shell::resetShell();
-  screens::resetFlow();
 }
 
 }  // namespace

@@ -97,14 +97,7 @@ class DamagedFiles : public ::testing::Test {
     resetState();
     platform::backends() = {};
   }
-  static void resetState() {
-    packs::discardPacks();
-    audio::resetAudio();
-    gfx::releaseGuiAssets();
-    gfx::resetPalettes();
-    screens::resetInput();
-    screens::settings() = screens::Settings{};
-  }
+  static void resetState() { shell::resetProcessState(); }
 
   // A fresh copy of the demo directory with `file` (relative) replaced by `bytes`;
   // returns the program directory, ending in '/'.

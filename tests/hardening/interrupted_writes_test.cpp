@@ -19,13 +19,7 @@ namespace {
 
 void resetAll() {
   platform::backends() = {};
-  platform::surfaceFaults() = {};
-  platform::fileFaults() = {};
-  shell::resetShell();
-  screens::resetInput();
-  screens::settings() = screens::Settings{};
-  screens::resetFlow();
-  audio::resetAudio();
+  shell::resetProcessState();
 }
 
 // Starts the game on dir, runs a few frames and closes it the normal way.

@@ -35,13 +35,7 @@ class ShellTest : public ::testing::Test {
 
   static void resetAll() {
     platform::backends() = {};
-    platform::surfaceFaults() = {};
-    platform::fileFaults() = {};
-    shell::resetShell();
-    screens::resetInput();
-    screens::settings() = screens::Settings{};
-    screens::resetFlow();
-    audio::resetAudio();
+    shell::resetProcessState();
   }
 
   // Installs the window on dir and runs the program with a budget of frames.
