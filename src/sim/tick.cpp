@@ -63,7 +63,7 @@ UpdateResult updateWumpkin(Wumpkin* w, uint16_t* pixels, int pitch, uint8_t* tri
   w->x += uint32_t(w->dx);
   if (w->x >= 1600 || w->y >= 166) return Removed;
   w->frame += 1;
-  // Look at the cell under the feet and the one ahead at head height.
+  // The cells under the feet and eight pixels ahead, seven up.
   const int32_t d = facingDir(*w);
   w->cellBelow = w->y < 159 ? t.cellOf(w->x, int64_t(w->y) + 1) : 0;
   w->cellAhead = (w->y >= 7 && w->x >= 8 && w->x < 1592)
