@@ -254,8 +254,8 @@ void copyLevel(level::Level& copy, level::Level& source) {
       // Left out, as any Wumpkin that finds no memory.
     }
   }
-  // The terrain and the trigger map. A source without terrain or map (itself an incomplete copy) gives an
-  // incomplete copy too, which is over at its first tick.
+  // The terrain and the trigger map. A source without terrain or map (itself an
+  // incomplete copy) gives an incomplete copy too, which is over at its first tick.
   if (!source.terrain) return;
   copy.terrain = platform::Surface::create(level::kLevelWidth, level::kLevelHeight);
   if (!copy.terrain) return;

@@ -63,7 +63,8 @@ int play(level::Level& level, std::vector<Step> steps) {
           break;
         }
         level.selectedCreature = w;
-        if (sim::assignToSelected(level, s.skill, {})) {  // refused (say, already a climber): try the next
+        // Refused (say, already a climber): try the next.
+        if (sim::assignToSelected(level, s.skill, {})) {
           --s.times;
           break;
         }

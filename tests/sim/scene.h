@@ -118,7 +118,9 @@ struct Scene {
   void cellsOver(int x0, int y0, int x1, int y1, uint8_t value) {
     cells(x0 / 4, y0 / 4, (x1 - 1) / 4 + 1, (y1 - 1) / 4 + 1, value);
   }
-  uint8_t cell(int col, int row) const { return (*level.triggers)[size_t(row) * 400 + size_t(col)]; }
+  uint8_t cell(int col, int row) const {
+    return (*level.triggers)[size_t(row) * 400 + size_t(col)];
+  }
 
   // Appends a Wumpkin in `state` at (x, y) and counts it as in play.
   sim::Wumpkin* add(uint32_t x, uint32_t y, int32_t state = sim::Walking, bool right = true) {
