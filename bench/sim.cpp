@@ -100,7 +100,7 @@ void runTicks(benchmark::State& state, bool withWumpkins) {
       sim::copyLevel(*level, source);
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(sim::tickLevel(*level));
+    benchmark::DoNotOptimize(sim::tickLevel(*level, {}));
   }
   state.counters["inPlayAtEnd"] = level->creaturesOut;
 }
@@ -137,7 +137,7 @@ void BM_FiveMinuteLevel(benchmark::State& state) {
     l.releaseRate = l.minReleaseRate = 50;
     state.ResumeTiming();
     int ticks = 0;
-    while (!sim::tickLevel(l)) ++ticks;
+    while (!sim::tickLevel(l, {})) ++ticks;
     levelSeconds += (ticks + 1) * 0.060;
     state.counters["ticks"] = ticks + 1;
   }

@@ -112,17 +112,18 @@ struct DigWorld {
     sim::releaseCreatureAnimations();
   }
   void tick(int32_t frame) {
+    const sim::Options options;
     for (sim::Wumpkin& w : ws) {
       const sim::Wumpkin keep = w;
       w.frame = frame;
       w.dx = w.state == sim::Walking ? (w.facingRight ? 1 : -1) : 0;
       int32_t dy = 0;
       switch (w.state) {
-        case sim::Building: sim::stepBuilding(w, t, dy); break;
-        case sim::Bashing: sim::stepBashing(w, t, dy); break;
-        case sim::Mining: sim::stepMining(w, t, dy); break;
-        case sim::Digging: sim::stepDigging(w, t, dy); break;
-        default: sim::stepWalking(w, t, dy); break;
+        case sim::Building: sim::stepBuilding(w, t, dy, options); break;
+        case sim::Bashing: sim::stepBashing(w, t, dy, options); break;
+        case sim::Mining: sim::stepMining(w, t, dy, options); break;
+        case sim::Digging: sim::stepDigging(w, t, dy, options); break;
+        default: sim::stepWalking(w, t, dy, options); break;
       }
       w = keep;
     }

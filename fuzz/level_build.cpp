@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     odd == 0xFF ? level::kNoOddTable : odd);
   for (int t = 0; t < 400; ++t) {
     if (t == 120) sim::startNuke(level);
-    if (t % 7 == 0) sim::assignAtCursor(level, (t * 37) % 1600, (t * 11) % 160, 4 + (t % 3) * 4);
-    if (sim::tickLevel(level)) break;
+    if (t % 7 == 0)
+      sim::assignAtCursor(level, (t * 37) % 1600, (t * 11) % 160, 4 + (t % 3) * 4, {});
+    if (sim::tickLevel(level, {})) break;
   }
   return 0;
 }

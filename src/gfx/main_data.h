@@ -13,8 +13,9 @@ namespace gfx {
 
 // 38 slots; the slot of a state is its state number (plus one facing right for
 // two-direction animations).
+inline constexpr size_t kCreatureSlotCount = 38;
 struct CreatureAnimations {
-  std::array<std::unique_ptr<Bitmap>, 38> slots;
+  std::array<std::unique_ptr<Bitmap>, kCreatureSlotCount> slots;
 };
 
 struct GuiAssets {

@@ -145,8 +145,9 @@ void buildLevel(Level& level, const std::string& path, uint32_t section, uint32_
   }
 
   const std::string dir = levelDirectory(path);
-  level.music = audio::loadMusicTrack(dir + "music/track" + std::to_string(musicTrack) + ".mod")
-                    .release();
+  level.music.reset();
+  if (auto track = audio::loadMusicTrack(dir + "music/track" + std::to_string(musicTrack) + ".mod"))
+    level.music = std::shared_ptr<audio::MusicTrack>(track.release(), audio::destroyMusicTrack);
 
   level.startX = record->startX;
   RuleValues rules = record->rules;
@@ -164,10 +165,10 @@ void buildLevel(Level& level, const std::string& path, uint32_t section, uint32_
   if (record->specialBackground != 0) {
     archive::DatArchive special(dir + setFileName("VGASPEC", record->specialBackground - 1u, ".DAT"));
     auto background = loadSpecialBackground(special, *level.terrain);
-    level.graphicsSet = loadGraphicsSet(groundPath, graphicsPath, background).release();
+    level.graphicsSet = loadGraphicsSet(groundPath, graphicsPath, background);
     if (!level.graphicsSet->loaded) return;
   } else {
-    level.graphicsSet = loadGraphicsSet(groundPath, graphicsPath, std::nullopt).release();
+    level.graphicsSet = loadGraphicsSet(groundPath, graphicsPath, std::nullopt);
     if (!level.graphicsSet->loaded) return;
     drawTerrain(*level.graphicsSet, *record, *level.terrain);
   }

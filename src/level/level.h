@@ -3,11 +3,12 @@
 // Wumpkins and the rule counters.
 #include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 
 #include "gfx/bitmap.h"
 #include "platform/surface.h"
-#include "sim/wumpkin.h"
+#include "level/wumpkin.h"
 
 namespace audio {
 class MusicTrack;
@@ -66,17 +67,17 @@ struct LevelObject {
 };
 
 struct Level {
-  Level();
-  ~Level();  // destroyLevel
+  Level() = default;
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;
 
-  // Ring of levels that share graphicsSet and music; the last member releases them.
-  Level* sharedWith = nullptr;
-  GraphicsSet* graphicsSet = nullptr;
-  audio::MusicTrack* music = nullptr;
-  sim::Wumpkin creatures;  // sentinel: next is the oldest, prev the youngest
-  sim::Wumpkin* selectedCreature = nullptr;
+  // Shared with the level's copies (Store, Reload); the last holder releases them.
+  std::shared_ptr<GraphicsSet> graphicsSet;
+  std::shared_ptr<audio::MusicTrack> music;  // deleter audio::destroyMusicTrack
+  // Oldest first. A list keeps every Wumpkin at its address while others come and go,
+  // so selectedCreature can point at one; it is cleared when that Wumpkin leaves.
+  std::list<Wumpkin> creatures;
+  Wumpkin* selectedCreature = nullptr;
   std::array<std::unique_ptr<LevelObject>, 32> objects;
   std::unique_ptr<platform::Surface> terrain;
   std::unique_ptr<TriggerMap> triggers;
@@ -102,8 +103,8 @@ struct Level {
   bool valid() const { return graphicsSet && terrain && triggers; }
 };
 
-// Releases everything the level owns, and the shared assets when it is the last
-// member of its ring; leaves the level empty. The destructor calls it.
+// Releases everything the level owns and its share of the set and the music; leaves
+// the level empty, its counters as they were.
 void destroyLevel(Level& level);
 
 }  // namespace level

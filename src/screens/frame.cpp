@@ -24,7 +24,7 @@ namespace {
 
 // Entering a screen: nothing that led here may act again on the new screen.
 void enterScreen(FlowState& f) {
-  if (f.screenState == -Results && f.activeLevel) audio::stopMusic(f.activeLevel->music);
+  if (f.screenState == -Results && f.activeLevel) audio::stopMusic(f.activeLevel->music.get());
   clearPressed();
   f.screenState = -f.screenState;
   InputState& in = input();

@@ -82,14 +82,13 @@ void drawLevelView(level::Level& level, platform::Surface& backBuffer, int scrol
   for (const auto& object : level.objects)
     if (object) drawLevelObject(*object, backBuffer, kViewWidth, kViewHeight, scrollX);
 
-  const Wumpkin* end = &level.creatures;
-  for (const Wumpkin* w = end->next; w && w != end; w = w->next)
-    drawWumpkin(w, backBuffer, kViewWidth, kViewHeight, scrollX);
+  for (const Wumpkin& w : level.creatures)
+    drawWumpkin(&w, backBuffer, kViewWidth, kViewHeight, scrollX);
 
   const uint16_t dotColour = gfx::currentPalette()[3];
-  for (const Wumpkin* w = end->next; w && w != end; w = w->next) {
-    const int64_t dotX = int64_t(w->x / 8) + kMapLeft;
-    const int64_t dotY = int64_t(w->y / 4) + kMapTop;
+  for (const Wumpkin& w : level.creatures) {
+    const int64_t dotX = int64_t(w.x / 8) + kMapLeft;
+    const int64_t dotY = int64_t(w.y / 4) + kMapTop;
     if (dotX >= backBuffer.width() || dotY >= backBuffer.height()) continue;
     backBuffer.fill(platform::Rect{int(dotX), int(dotY), int(dotX) + 2, int(dotY) + 2}, dotColour);
   }

@@ -3,8 +3,6 @@
 #include <cstdlib>
 
 #include "gfx/main_data.h"
-#include "screens/input.h"
-#include "screens/settings.h"
 #include "sim/sim.h"
 
 namespace sim {
@@ -39,10 +37,11 @@ bool isBombing(const Wumpkin* w) {
   return w->bombCountdown != 0 || w->state == OhNo || w->state == Exploding;
 }
 
-int32_t assignScore(const Wumpkin* w, int32_t code, int32_t px, int32_t py) {
+int32_t assignScore(const Wumpkin* w, int32_t code, int32_t px, int32_t py,
+                    const Options& options) {
   if (code == w->state) return kRefused;
-  if ((w->facingRight && screens::binding(screens::SelectLeft).pressed) ||
-      (!w->facingRight && screens::binding(screens::SelectRight).pressed)) {
+  // A held Select L or Select R key limits the choice to Wumpkins facing that way.
+  if ((w->facingRight && options.selectLeftHeld) || (!w->facingRight && options.selectRightHeld)) {
     return kRefused;
   }
   const int32_t s = w->state;
@@ -94,22 +93,24 @@ int32_t assignScore(const Wumpkin* w, int32_t code, int32_t px, int32_t py) {
     case SelectOnly: break;
     default: return kRefused;
   }
-  if (!screens::settings().selectionPriority) bias = 0;
+  if (!options.selectionPriority) bias = 0;
   // Measured to the middle of the body rather than to the feet.
   int64_t cy = int64_t(py) + 6;
-  if (s >= 0 && s < 38) {
+  if (s >= 0 && size_t(s) < gfx::kCreatureSlotCount) {
     if (const auto& anim = gfx::mainData().creatures.slots[size_t(s)]) cy = int64_t(py) + anim->height / 2;
   }
   if (s == Digging) cy -= 2;
   return int32_t(std::llabs(x - px) + std::llabs(int64_t(w->y) - cy) + bias);
 }
 
-bool assignAtCursor(level::Level& level, int32_t px, int32_t py, int32_t code) {
-  const int32_t reach = screens::settings().pickDistance;
+bool assignAtCursor(level::Level& level, int32_t px, int32_t py, int32_t code,
+                    const Options& options) {
+  const int32_t reach = options.pickDistance;
   Wumpkin* best = nullptr;
   int32_t bestScore = reach;
-  for (Wumpkin* w = level.creatures.next; w != &level.creatures; w = w->next) {
-    const int32_t s = assignScore(w, code, px, py);
+  for (Wumpkin& candidate : level.creatures) {
+    Wumpkin* const w = &candidate;
+    const int32_t s = assignScore(w, code, px, py, options);
     if (s < bestScore) {  // strictly lower: ties go to the older Wumpkin
       bestScore = s;
       best = w;
@@ -134,10 +135,10 @@ bool assignAtCursor(level::Level& level, int32_t px, int32_t py, int32_t code) {
   return true;
 }
 
-bool assignToSelected(level::Level& level, int32_t code) {
+bool assignToSelected(level::Level& level, int32_t code, const Options& options) {
   Wumpkin* w = level.selectedCreature;
   if (!w) return false;
-  if (assignScore(w, code, int32_t(w->x), int32_t(w->y)) >= kBlockedAhead) return false;
+  if (assignScore(w, code, int32_t(w->x), int32_t(w->y), options) >= kBlockedAhead) return false;
   if (const int index = skillPanelIndex(code); index >= 1) {
     uint8_t& stock = level.skillCounts[size_t(index - 1)];
     if (stock == 0) return false;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "level/level.h"
-#include "sim/wumpkin.h"
+#include "sim/sim.h"
 
 namespace sim {
 
@@ -53,7 +53,8 @@ struct Terrain {
   }
 };
 
-// How a state step ends: the Wumpkin lives on, or it has been unlinked and freed.
+// How a state step ends: the Wumpkin lives on, or it leaves play (the tick driver
+// takes it out of the level).
 enum class StepEnd { Continue, Removed, Saved };
 
 inline int32_t facingDir(const Wumpkin& w) { return w.facingRight ? 1 : -1; }
@@ -63,30 +64,28 @@ void turnAndWalk(Wumpkin& w);
 bool groundWithinThree(const Wumpkin& w, const Terrain& t, int32_t& dy);
 // The blocker field at w's position: set ORs the turn bits in, clear ANDs them out.
 void setBlockerField(const Wumpkin& w, Terrain& t, bool set);
-// Unlinks and frees w.
-void removeWumpkin(Wumpkin* w);
 
 // Movement and passive states.
-StepEnd stepWalking(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepJumping(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepBlocking(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepClimbing(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepHoisting(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepFalling(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepOpeningUmbrella(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepFloating(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepSplatting(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepExiting(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepDrowning(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepFrying(Wumpkin& w, Terrain& t, int32_t& dy);
+StepEnd stepWalking(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepJumping(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepBlocking(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepClimbing(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepHoisting(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepFalling(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepOpeningUmbrella(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepFloating(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepSplatting(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepExiting(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepDrowning(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepFrying(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
 
 // Terrain-changing skills and the bomber.
-StepEnd stepBuilding(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepShrugging(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepBashing(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepMining(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepDigging(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepOhNo(Wumpkin& w, Terrain& t, int32_t& dy);
-StepEnd stepExploding(Wumpkin& w, Terrain& t, int32_t& dy);
+StepEnd stepBuilding(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepShrugging(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepBashing(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepMining(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepDigging(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepOhNo(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
+StepEnd stepExploding(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options);
 
 }  // namespace sim

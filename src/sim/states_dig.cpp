@@ -71,7 +71,7 @@ bool isWrongWayOrSteel(uint8_t lowBits, bool facingRight) {
 
 }  // namespace
 
-StepEnd stepBuilding(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepBuilding(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   w.dx = 0;
   if (w.y < 7) becomeWalker(w);
 
@@ -122,12 +122,12 @@ StepEnd stepBuilding(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepShrugging(Wumpkin& w, Terrain&, int32_t&) {
+StepEnd stepShrugging(Wumpkin& w, Terrain&, int32_t&, const Options&) {
   if (w.frame == 8) becomeWalker(w);
   return StepEnd::Continue;
 }
 
-StepEnd stepBashing(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepBashing(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   int32_t g = 0;
   if (!groundWithinThree(w, t, g)) {
     w.state = Falling;
@@ -173,7 +173,7 @@ StepEnd stepBashing(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepMining(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepMining(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   const int dir = facingDir(w);
   dy = (w.frame == 0 || w.frame == 3 || w.frame == 24) ? 1 : 0;
   w.dx = (w.frame == 2 || w.frame == 14) ? 2 * dir : 0;
@@ -196,7 +196,7 @@ StepEnd stepMining(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepDigging(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepDigging(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   const int64_t firstCol = int64_t(w.x) - 4;
   if (w.frame == 0) {
     cutRow(t, w.y, firstCol, 1, kDigRow);
@@ -218,7 +218,7 @@ StepEnd stepDigging(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepOhNo(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepOhNo(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   if (w.frame == 16) {
     audio::playSound(audio::Explode);
     w.state = Exploding;
@@ -232,7 +232,7 @@ StepEnd stepOhNo(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepExploding(Wumpkin& w, Terrain& t, int32_t&) {
+StepEnd stepExploding(Wumpkin& w, Terrain& t, int32_t&, const Options&) {
   setBlockerField(w, t, false);
   w.cellBelow &= 15;
   if (w.cellBelow != level::Steel && w.cellBelow != level::Water) {
@@ -241,7 +241,6 @@ StepEnd stepExploding(Wumpkin& w, Terrain& t, int32_t&) {
     for (size_t i = 0; i < kExplosionMask.size(); ++i)
       cutRow(t, top + int64_t(i), left, 1, kExplosionMask[i]);
   }
-  removeWumpkin(&w);
   return StepEnd::Removed;
 }
 

@@ -1,6 +1,5 @@
 // Movement and the passive states, and the transitions every state shares.
 #include "audio/audio.h"
-#include "screens/settings.h"
 #include "sim/states.h"
 
 namespace sim {
@@ -56,12 +55,7 @@ void setBlockerField(const Wumpkin& w, Terrain& t, bool set) {
   }
 }
 
-void removeWumpkin(Wumpkin* w) {
-  unlink(w);
-  delete w;
-}
-
-StepEnd stepWalking(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepWalking(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   const uint32_t y = w.y;
   if (y < 159 && solidAt(w, t, 0, 1)) {
     if (y > 0 && !solidAt(w, t, 0, 0)) {
@@ -104,7 +98,7 @@ StepEnd stepWalking(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepJumping(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepJumping(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   if (!solidAt(w, t, 0, 0)) {
     becomeWalker(w);
     dy = 0;
@@ -117,7 +111,7 @@ StepEnd stepJumping(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepBlocking(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepBlocking(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   // Feet on the bottom row: the pixel below lies outside the terrain and reads empty,
   // so such a blocker walks off at once.
   if (!solidAt(w, t, 0, 1)) {
@@ -130,7 +124,7 @@ StepEnd stepBlocking(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepClimbing(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepClimbing(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   w.frame &= 7;
   const int32_t f = w.frame;
   if (f <= 3) {
@@ -158,7 +152,7 @@ StepEnd stepClimbing(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepHoisting(Wumpkin& w, Terrain&, int32_t& dy) {
+StepEnd stepHoisting(Wumpkin& w, Terrain&, int32_t& dy, const Options&) {
   if (w.frame <= 4) {
     dy = -2;
   } else if (w.frame == 8) {
@@ -168,13 +162,13 @@ StepEnd stepHoisting(Wumpkin& w, Terrain&, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepFalling(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepFalling(Wumpkin& w, Terrain& t, int32_t& dy, const Options& options) {
   int32_t g = 0;
   if (groundWithinThree(w, t, g)) {
     dy = g;
     w.fallCounter += uint32_t(g);
     // Unsigned, as the counter is.
-    if (w.fallCounter >= uint32_t(screens::settings().fatalFallHeight) && !w.isFloater) {
+    if (w.fallCounter >= uint32_t(options.fatalFallHeight) && !w.isFloater) {
       audio::playSound(audio::Splat);
       w.state = Splatting;
     } else {
@@ -195,7 +189,7 @@ StepEnd stepFalling(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepOpeningUmbrella(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepOpeningUmbrella(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   int32_t g = 0;
   if (groundWithinThree(w, t, g)) {
     becomeWalker(w);
@@ -211,7 +205,7 @@ StepEnd stepOpeningUmbrella(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepFloating(Wumpkin& w, Terrain& t, int32_t& dy) {
+StepEnd stepFloating(Wumpkin& w, Terrain& t, int32_t& dy, const Options&) {
   static constexpr int32_t kFrame[12] = {3, 2, 1, 0, 0, 1, 2, 3, 3, 2, 1, 0};
   static constexpr int32_t kDy[12] = {-1, 0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
   // The index only ever runs 0 to 11 here; the modulo keeps a stray value in the table.
@@ -235,34 +229,30 @@ StepEnd stepFloating(Wumpkin& w, Terrain& t, int32_t& dy) {
   return StepEnd::Continue;
 }
 
-StepEnd stepSplatting(Wumpkin& w, Terrain&, int32_t&) {
+StepEnd stepSplatting(Wumpkin& w, Terrain&, int32_t&, const Options&) {
   if (w.frame == 16) {
-    removeWumpkin(&w);
     return StepEnd::Removed;
   }
   return StepEnd::Continue;
 }
 
-StepEnd stepExiting(Wumpkin& w, Terrain&, int32_t&) {
+StepEnd stepExiting(Wumpkin& w, Terrain&, int32_t&, const Options&) {
   if (w.frame == 8) {
-    removeWumpkin(&w);
     return StepEnd::Saved;
   }
   return StepEnd::Continue;
 }
 
-StepEnd stepDrowning(Wumpkin& w, Terrain& t, int32_t&) {
+StepEnd stepDrowning(Wumpkin& w, Terrain& t, int32_t&, const Options&) {
   if (w.frame == 16) {
-    removeWumpkin(&w);
     return StepEnd::Removed;
   }
   if (solidAt(w, t, 8 * facingDir(w), 0)) w.dx = 0;
   return StepEnd::Continue;
 }
 
-StepEnd stepFrying(Wumpkin& w, Terrain&, int32_t&) {
+StepEnd stepFrying(Wumpkin& w, Terrain&, int32_t&, const Options&) {
   if (w.frame == 14) {
-    removeWumpkin(&w);
     return StepEnd::Removed;
   }
   return StepEnd::Continue;

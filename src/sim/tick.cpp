@@ -11,11 +11,11 @@ namespace sim {
 
 namespace {
 
-using StepFn = StepEnd (*)(Wumpkin&, Terrain&, int32_t&);
+using StepFn = StepEnd (*)(Wumpkin&, Terrain&, int32_t&, const Options&);
 
 // Indexed by state number; states without a step of their own are null.
 struct StepTable {
-  StepFn fn[38] = {};
+  StepFn fn[gfx::kCreatureSlotCount] = {};
   constexpr StepTable() {
     fn[Walking] = stepWalking;
     fn[Jumping] = stepJumping;
@@ -42,7 +42,7 @@ constexpr StepTable kSteps;
 
 // Frame count of the animation in slot `state`, or 0 when there is none.
 int32_t animationFrames(int32_t state) {
-  if (state < 0 || state >= 38) return 0;
+  if (state < 0 || size_t(state) >= gfx::kCreatureSlotCount) return 0;
   const auto& slot = gfx::mainData().creatures.slots[size_t(state)];
   return slot ? slot->frames : 0;
 }
@@ -55,25 +55,22 @@ void animateAll(level::Level& level, const level::ObjectType* skip) {
 
 }  // namespace
 
-int32_t updateWumpkin(Wumpkin* w, uint16_t* pixels, int pitch, uint8_t* triggers, int mapWidth) {
+UpdateResult updateWumpkin(Wumpkin* w, uint16_t* pixels, int pitch, uint8_t* triggers,
+                           int mapWidth, const Options& options) {
   Terrain t{pixels, pitch, triggers, mapWidth};
 
-  // 1. Move; unsigned, so leaving past the left edge or the top wraps and ends here too.
+  // Move; unsigned, so leaving past the left edge or the top wraps and ends here too.
   w->x += uint32_t(w->dx);
-  if (w->x >= 1600 || w->y >= 166) {
-    removeWumpkin(w);
-    return Removed;
-  }
-  // 2.
+  if (w->x >= 1600 || w->y >= 166) return Removed;
   w->frame += 1;
-  // 3.
+  // The cells under the feet and eight pixels ahead, seven up.
   const int32_t d = facingDir(*w);
   w->cellBelow = w->y < 159 ? t.cellOf(w->x, int64_t(w->y) + 1) : 0;
   w->cellAhead = (w->y >= 7 && w->x >= 8 && w->x < 1592)
                      ? t.cellOf(int64_t(w->x) + 8 * d, int64_t(w->y) - 7)
                      : 0;
-  // 4. The cell under the feet.
-  int32_t result = Alive;
+  // What the cell under the feet does to the Wumpkin.
+  UpdateResult result = Alive;
   const uint8_t below = w->cellBelow;
   if (below == level::Exit) {
     // A faller passes through an exit; only standing or walking in one saves.
@@ -98,7 +95,7 @@ int32_t updateWumpkin(Wumpkin* w, uint16_t* pixels, int pitch, uint8_t* triggers
       w->dx = 0;
       w->frame = 0;
     }
-    if (below & level::TrapBit) result = below;
+    if (below & level::TrapBit) result = trapResult(below);
     const uint8_t turn = below & (level::TurnLeftBit | level::TurnRightBit);
     if ((w->facingRight && turn == level::TurnLeftBit) ||
         (!w->facingRight && turn == level::TurnRightBit)) {
@@ -106,7 +103,7 @@ int32_t updateWumpkin(Wumpkin* w, uint16_t* pixels, int pitch, uint8_t* triggers
       w->facingRight = !w->facingRight;
     }
   }
-  // 5. Bomb countdown.
+  // The bomb countdown.
   if (w->bombCountdown != 0) {
     if (--w->bombCountdown == 0) {
       audio::playSound(audio::OhNo);
@@ -115,47 +112,41 @@ int32_t updateWumpkin(Wumpkin* w, uint16_t* pixels, int pitch, uint8_t* triggers
       w->dx = 0;
     }
   }
-  // 6. The state's own step.
+  // The state's own step.
   int32_t dy = 0;
-  if (w->state >= 0 && w->state < 38) {
+  if (w->state >= 0 && size_t(w->state) < gfx::kCreatureSlotCount) {
     if (StepFn step = kSteps.fn[w->state]) {
-      switch (step(*w, t, dy)) {
+      switch (step(*w, t, dy, options)) {
         case StepEnd::Removed: return Removed;
         case StepEnd::Saved: return Saved;
         case StepEnd::Continue: break;
       }
     }
   }
-  // 7.
+  // Move vertically and wrap the frame at the animation's length.
   w->y += uint32_t(dy);
   if (int32_t frames = animationFrames(w->state); frames > 0) w->frame %= frames;
   return result;
 }
 
 Wumpkin* spawnWumpkin(level::Level& level, uint32_t x, uint32_t y) {
-  Wumpkin* w = new (std::nothrow) Wumpkin;
-  if (!w) return nullptr;
-  w->state = Falling;
-  w->facingRight = 1;
-  w->dx = 0;
-  w->frame = 0;
-  w->fallCounter = 3;
-  w->bricksLaid = 0;
-  w->bombCountdown = 0;
-  w->isClimber = 0;
-  w->isFloater = 0;
-  w->x = x;
-  w->y = y;
-  insertBefore(level.creatures, w);
-  return w;
+  Wumpkin w;  // falling, facing right
+  w.x = x;
+  w.y = y;
+  // The only allocation of a tick; running short of memory must not end the game.
+  try {
+    return &level.creatures.emplace_back(w);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
-bool tickLevel(level::Level& level) {
-  // 1.
+bool tickLevel(level::Level& level, const Options& options) {
+  // Nothing left to release or in play, or a level that was never built, is over.
   if ((level.toRelease == 0 && level.creaturesOut == 0) || !level.triggers) return true;
-  // 2. Only the step onto 0 ends the level: a limit of 0 goes below zero and never ends it.
+  // The clock: only the step onto 0 ends the level: a limit of 0 goes below zero and never ends it.
   if (--level.timeLeftTicks == 0) return true;
-  // 3. Start sequence.
+  // The start sequence.
   if (level.startCountdown != 0) {
     const int32_t c = --level.startCountdown;
     if (c == 41) audio::playSound(audio::LetsGo);
@@ -170,9 +161,9 @@ bool tickLevel(level::Level& level) {
       }
       return false;
     }
-    if (c == 1 && level.music) audio::startMusic(level.music);
+    if (c == 1 && level.music) audio::startMusic(level.music.get());
   }
-  // 4. Release.
+  // Release.
   if (level.toRelease != 0) {
     if (--level.releaseCountdown == 0) {
       const int slot = level.nextEntrance & 3;
@@ -189,55 +180,50 @@ bool tickLevel(level::Level& level) {
       }
     }
   }
-  // 5.
   platform::LockedPixels locked;
   if (!level.terrain || !level.terrain->lock(locked)) return false;
   uint16_t* pixels = locked.pixels;
   const int pitch = locked.pitchBytes / 2;
   uint8_t* map = level.triggers->data();
 
-  // 6.
+  // Update every Wumpkin, oldest first; one that leaves play goes at once, before
+  // the next is updated.
   bool bombDue = level.nuking != 0;
-  Wumpkin* const sentinel = &level.creatures;
-  for (Wumpkin* w = sentinel->next; w != sentinel;) {
-    Wumpkin* const next = w->next;
+  for (auto it = level.creatures.begin(); it != level.creatures.end();) {
+    Wumpkin* const w = &*it;
     if (bombDue && !isBombing(w)) {
       // The nuke: the oldest Wumpkin not yet armed, one per tick, free of stock.
       assignSkill(w, Bomber);
       bombDue = false;
     }
-    const bool wasSelected = level.selectedCreature == w;
-    const int32_t r = updateWumpkin(w, pixels, pitch, map, level::kMapColumns);
-    bool settle = false;
+    const UpdateResult r = updateWumpkin(w, pixels, pitch, map, level::kMapColumns, options);
+    bool leaves = false;
     if (r == Saved) {
       level.creaturesSaved += 1;
-      settle = true;
+      leaves = true;
     } else if (r == Removed) {
-      settle = true;
-    } else if (r & level::TrapBit) {
-      const auto& object = level.objects[size_t(r & 0x1F)];
-      if (object && fireTrap(*object)) {
-        removeWumpkin(w);
-        settle = true;
-      }
+      leaves = true;
+    } else if (isTrap(r)) {
+      const auto& object = level.objects[trapObjectSlot(r)];
+      leaves = object && fireTrap(*object);
     }
-    if (settle) {
+    if (leaves) {
       level.creaturesOut -= 1;
-      if (wasSelected) level.selectedCreature = nullptr;
+      if (level.selectedCreature == w) level.selectedCreature = nullptr;
+      it = level.creatures.erase(it);
+    } else {
+      ++it;
     }
-    w = next;
   }
-  // 7.
   level.terrain->unlock();
-  // 8.
   animateAll(level, nullptr);
   return false;
 }
 
 void copyLevel(level::Level& copy, level::Level& source) {
-  // 1. Start from nothing (a fresh level already is).
+  // Start from nothing (a fresh level already is).
   level::destroyLevel(copy);
-  // 2.
+  // The counters and rules.
   copy.startX = source.startX;
   copy.releaseRate = source.releaseRate;
   copy.entranceX = source.entranceX;
@@ -255,36 +241,34 @@ void copyLevel(level::Level& copy, level::Level& source) {
   copy.creaturesOut = source.creaturesOut;
   copy.creaturesSaved = source.creaturesSaved;
   copy.skillCounts = source.skillCounts;
-  // 3.
+  // The objects and the Wumpkins, in the same order; none is selected.
   for (size_t i = 0; i < source.objects.size(); ++i) {
     if (source.objects[i]) {
       copy.objects[i].reset(new (std::nothrow) level::LevelObject(*source.objects[i]));
     }
   }
-  // 4.
-  for (Wumpkin* w = source.creatures.next; w != &source.creatures; w = w->next) {
-    Wumpkin* c = new (std::nothrow) Wumpkin(*w);
-    if (!c) continue;
-    insertBefore(copy.creatures, c);
+  for (const Wumpkin& w : source.creatures) {
+    try {
+      copy.creatures.push_back(w);
+    } catch (const std::bad_alloc&) {
+      // Left out, as any Wumpkin that finds no memory.
+    }
   }
-  // 5. A source without terrain or map (itself an incomplete copy) gives an
-  // incomplete copy too, which is over at its first tick.
+  // The terrain and the trigger map. A source without terrain or map (itself an
+  // incomplete copy) gives an incomplete copy too, which is over at its first tick.
   if (!source.terrain) return;
   copy.terrain = platform::Surface::create(level::kLevelWidth, level::kLevelHeight);
   if (!copy.terrain) return;
   copy.terrain->blit(0, 0, *source.terrain, {0, 0, level::kLevelWidth, level::kLevelHeight},
                      false);
-  // 6.
   if (!source.triggers) return;
   copy.triggers.reset(new (std::nothrow) level::TriggerMap(*source.triggers));
   if (!copy.triggers) return;
-  // 7.
+  // Only a complete copy shares the set and the music; its music plays at once when
+  // the source's start sequence is (nearly) over.
   copy.graphicsSet = source.graphicsSet;
   copy.music = source.music;
-  if (copy.music && source.startCountdown <= 1) audio::startMusic(copy.music);
-  // 8. Join the ring right after the source.
-  copy.sharedWith = source.sharedWith ? source.sharedWith : &source;
-  source.sharedWith = &copy;
+  if (copy.music && source.startCountdown <= 1) audio::startMusic(copy.music.get());
 }
 
 }  // namespace sim

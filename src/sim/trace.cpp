@@ -6,7 +6,6 @@
 #include <numeric>
 
 #include "audio/audio.h"
-#include "screens/input.h"
 #include "sim/sim.h"
 
 namespace sim {
@@ -17,14 +16,14 @@ const char* jsonBool(bool b) { return b ? "true" : "false"; }
 
 bool isActionSkill(int32_t code) { return code == SelectOnly || skillPanelIndex(code) != 0; }
 
-bool applyPlayAction(level::Level& level, const PlayAction& a) {
+bool applyPlayAction(level::Level& level, const PlayAction& a, Options& options) {
   switch (a.op) {
-    case PlayAction::Assign: return assignAtCursor(level, a.x, a.y, a.skill);
-    case PlayAction::AssignSelected: return assignToSelected(level, a.skill);
+    case PlayAction::Assign: return assignAtCursor(level, a.x, a.y, a.skill, options);
+    case PlayAction::AssignSelected: return assignToSelected(level, a.skill, options);
     case PlayAction::Nuke: startNuke(level); return true;
     case PlayAction::Rate: changeReleaseRate(level, a.delta); return true;
     case PlayAction::Hold:
-      screens::binding(a.selectRight ? screens::SelectRight : screens::SelectLeft).pressed = a.down;
+      (a.selectRight ? options.selectRightHeld : options.selectLeftHeld) = a.down;
       return true;
   }
   return false;
@@ -87,8 +86,9 @@ std::string tickTraceLine(const level::Level& level, uint32_t n, bool over,
   s += "],\"selected\":";
   int64_t selected = -1;
   int64_t index = 0;
-  for (const Wumpkin* w = level.creatures.next; w != &level.creatures; w = w->next, ++index) {
-    if (w == level.selectedCreature) selected = index;
+  for (const Wumpkin& w : level.creatures) {
+    if (&w == level.selectedCreature) selected = index;
+    ++index;
   }
   s += selected < 0 ? "null" : std::to_string(selected);
   s += ",\"sounds\":[";
@@ -106,13 +106,13 @@ std::string tickTraceLine(const level::Level& level, uint32_t n, bool over,
   }
   s += "],\"w\":[";
   bool first = true;
-  for (const Wumpkin* w = level.creatures.next; w != &level.creatures; w = w->next) {
+  for (const Wumpkin& w : level.creatures) {
     if (!first) s += ',';
     first = false;
-    const int64_t fields[] = {w->x,          w->y,           w->state,       w->facingRight,
-                              w->frame,      w->dx,          w->fallCounter, w->bricksLaid,
-                              w->bombCountdown, w->isClimber, w->isFloater,   w->cellBelow,
-                              w->cellAhead};
+    const int64_t fields[] = {w.x,          w.y,           w.state,       w.facingRight,
+                              w.frame,      w.dx,          w.fallCounter, w.bricksLaid,
+                              w.bombCountdown, w.isClimber, w.isFloater,   w.cellBelow,
+                              w.cellAhead};
     s += '[';
     for (size_t i = 0; i < std::size(fields); ++i) {
       if (i) s += ',';
@@ -138,6 +138,7 @@ uint32_t playLevel(level::Level& level, const std::vector<PlayAction>& actions, 
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return actions[a].tick < actions[b].tick; });
   size_t nextAction = 0;
+  Options options = run.options;
 
   uint32_t n = 0;
   while (n < run.maxTicks) {
@@ -145,11 +146,11 @@ uint32_t playLevel(level::Level& level, const std::vector<PlayAction>& actions, 
     while (nextAction < order.size() && actions[order[nextAction]].tick < n) ++nextAction;
     for (; nextAction < order.size() && actions[order[nextAction]].tick == n; ++nextAction) {
       const size_t i = order[nextAction];
-      const bool result = applyPlayAction(level, actions[i]);
+      const bool result = applyPlayAction(level, actions[i], options);
       if (run.line) run.line(actionTraceLine(i, n, result));
     }
     sounds.clear();
-    const bool over = tickLevel(level);
+    const bool over = tickLevel(level, options);
     std::optional<uint32_t> crc;
     if (level.terrain && run.crc) crc = run.crc(terrainBytes(level));
     if (run.line) run.line(tickTraceLine(level, n, over, sounds, crc));

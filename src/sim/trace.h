@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "sim/sim.h"
 
 namespace sim {
 
@@ -26,7 +27,8 @@ struct PlayAction {
 // The skill codes an action may name: the eight skills and SelectOnly.
 bool isActionSkill(int32_t code);
 // Applies one action; the result of the rule it calls (true for those without one).
-bool applyPlayAction(level::Level& level, const PlayAction& action);
+// A Hold action changes the held keys in `options`.
+bool applyPlayAction(level::Level& level, const PlayAction& action, Options& options);
 
 // The terrain as little-endian 16-bit values row by row (1600 x 160); empty without terrain.
 std::vector<uint8_t> terrainBytes(const level::Level& level);
@@ -41,6 +43,7 @@ struct PlayRun {
   std::function<uint32_t(std::span<const uint8_t>)> crc;  // of terrainBytes
   std::function<void(const std::string&)> line;           // receives each trace line
   std::function<void(uint32_t n, bool last)> afterCall;   // optional
+  Options options;  // at the start; Hold actions change the held keys
 };
 // Calls tickLevel until it returns true or maxTicks calls have run, applying the
 // actions (sorted by nothing: list order among those of the same tick) before their

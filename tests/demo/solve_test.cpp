@@ -11,7 +11,6 @@
 #include "gfx/main_data.h"
 #include "gfx/palette.h"
 #include "packs/packs.h"
-#include "screens/settings.h"
 #include "sim/sim.h"
 #include "demo/demo.h"
 #include "demo/pack.h"
@@ -56,20 +55,22 @@ int play(level::Level& level, std::vector<Step> steps) {
       bool ready = s.times > 0;
       for (int k = 0; k < s.after && ready; ++k) ready = steps[size_t(k)].times == 0;
       if (!ready) continue;
-      for (sim::Wumpkin* w = level.creatures.next; w != &level.creatures; w = w->next) {
+      for (sim::Wumpkin& candidate : level.creatures) {
+        sim::Wumpkin* const w = &candidate;
         if (!matches(w, s)) continue;
         if (s.skill == kWait) {
           --s.times;
           break;
         }
         level.selectedCreature = w;
-        if (sim::assignToSelected(level, s.skill)) {  // refused (say, already a climber): try the next
+        // Refused (say, already a climber): try the next.
+        if (sim::assignToSelected(level, s.skill, {})) {
           --s.times;
           break;
         }
       }
     }
-    if (sim::tickLevel(level)) break;
+    if (sim::tickLevel(level, {})) break;
   }
   return level.creaturesSaved;
 }
@@ -83,7 +84,6 @@ TEST(DemoSolutions, EveryLevelCanBeSolvedWithItsSkills) {
   std::string error;
   ASSERT_TRUE(writers::writeDemo(options, error)) << error;
   audio::resetAudio();
-  screens::settings() = screens::Settings{};
   // The states wrap their frames at the animation lengths, so the animations must be loaded.
   archive::DatArchive mainDat(root.string() + "/main.dat");
   auto section0 = mainDat.fetchSection(0);

@@ -199,14 +199,14 @@ TEST_F(DamagedFiles, LevelDataGivesInvalidLevelsOrWhatItsReaderPromises) {
             EXPECT_TRUE(terrainIsEmpty(*lvl));
           } else if (file.rfind("music", 0) == 0) {
             EXPECT_TRUE(lvl->valid());  // played without music
-            EXPECT_FALSE(audio::musicHasModule(lvl->music));
+            EXPECT_FALSE(audio::musicHasModule(lvl->music.get()));
           } else {
             EXPECT_TRUE(lvl->valid());  // odd table: zeros past its end
           }
         }
         // A little play on whatever was built, past the first release.
         for (int t = 0; t < 60 && lvl->valid(); ++t)
-          if (sim::tickLevel(*lvl)) break;
+          if (sim::tickLevel(*lvl, {})) break;
       }
       EXPECT_GT(dependent, 0);
       packs::discardPacks();

@@ -424,10 +424,10 @@ TEST_F(LevelBuild, LoadsTheMusicTrackOfTheLevelDirectory) {
   song.orders = {0};
   ASSERT_TRUE(writers::writeBytes(dir / "music/track12.mod", writers::writeMod(song)));
   auto level = build({LevelSpec{}}, 0, 12);
-  EXPECT_TRUE(audio::musicHasModule(level->music));
+  EXPECT_TRUE(audio::musicHasModule(level->music.get()));
   auto other = buildAt(0, 1);
   EXPECT_TRUE(other->music);
-  EXPECT_FALSE(audio::musicHasModule(other->music));
+  EXPECT_FALSE(audio::musicHasModule(other->music.get()));
 }
 
 }  // namespace

@@ -88,7 +88,6 @@ std::vector<sim::PlayAction> courseActions() {
 }
 
 std::vector<std::string> runCourse() {
-  simtest::SoundLog quiet;  // defaults for settings and keys
   Scene s;
   buildCourse(s);
   std::vector<std::string> lines;

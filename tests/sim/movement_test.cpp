@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "scene.h"
-#include "screens/settings.h"
 
 using simtest::Scene;
 using simtest::SoundLog;
@@ -147,9 +146,8 @@ TEST_F(MovementTest, FatalFallHeight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.distance << (c.floater ? " floater" : "") << " fatal " << c.fatal);
-    simtest::resetShell();
-    screens::settings().fatalFallHeight = c.fatal;
     Scene s;
+    s.options.fatalFallHeight = c.fatal;
     s.floor(0, 1600, 10 + c.distance + 1);
     sim::Wumpkin* w = s.add(100, 10, sim::Falling);
     w->isFloater = c.floater;

@@ -38,7 +38,8 @@ TEST_F(ObjectsTest, CellUnderTheFeetIsReadWholeForExitWaterFire) {
     sounds.clear();
     platform::LockedPixels px;
     ASSERT_TRUE(s.level.terrain->lock(px));
-    const int32_t r = sim::updateWumpkin(w, px.pixels, px.pitchBytes / 2, s.level.triggers->data(), 400);
+    const int32_t r =
+        sim::updateWumpkin(w, px.pixels, px.pitchBytes / 2, s.level.triggers->data(), 400, {});
     s.level.terrain->unlock();
     EXPECT_EQ(r, c.result);
     EXPECT_EQ(w->cellBelow, c.cell);

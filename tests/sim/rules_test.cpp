@@ -3,8 +3,6 @@
 
 #include "gfx/main_data.h"
 #include "scene.h"
-#include "screens/input.h"
-#include "screens/settings.h"
 
 using simtest::Scene;
 using simtest::SoundLog;
@@ -12,7 +10,7 @@ using simtest::SoundLog;
 namespace {
 
 struct RulesTest : ::testing::Test {
-  SoundLog sounds;  // also resets settings and keys
+  SoundLog sounds;
 };
 
 TEST_F(RulesTest, AssignScore) {
@@ -74,7 +72,7 @@ TEST_F(RulesTest, AssignScore) {
     w->isClimber = c.climber;
     w->isFloater = c.floater;
     w->bombCountdown = c.bomb;
-    EXPECT_EQ(sim::assignScore(w, c.code, c.px, 94), c.score);
+    EXPECT_EQ(sim::assignScore(w, c.code, c.px, 94, s.options), c.score);
   }
 }
 
@@ -82,24 +80,25 @@ TEST_F(RulesTest, ScoreMeasuresToTheMiddleOfTheBody) {
   Scene s;
   sim::Wumpkin* w = s.add(100, 99, sim::Digging);
   // Digging animation 14 high: middle at py + 7, two more for the digger.
-  EXPECT_EQ(sim::assignScore(w, sim::SelectOnly, 100, 94), 0);
+  EXPECT_EQ(sim::assignScore(w, sim::SelectOnly, 100, 94, s.options), 0);
   w->state = sim::Floating;  // 16 high
-  EXPECT_EQ(sim::assignScore(w, sim::SelectOnly, 100, 91), 0);
+  EXPECT_EQ(sim::assignScore(w, sim::SelectOnly, 100, 91, s.options), 0);
   gfx::mainData().creatures.slots[sim::Floating].reset();  // no animation: py + 6
-  EXPECT_EQ(sim::assignScore(w, sim::SelectOnly, 100, 93), 0);
+  EXPECT_EQ(sim::assignScore(w, sim::SelectOnly, 100, 93, s.options), 0);
 }
 
 TEST_F(RulesTest, PriorityOffAndSelectKeys) {
   Scene s;
   sim::Wumpkin* w = s.add(100, 99, sim::Falling);
-  screens::settings().selectionPriority = 0;
-  EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94), 0);
-  screens::binding(screens::SelectLeft).pressed = 1;
-  EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94), 1000);
+  sim::Options options;
+  options.selectionPriority = false;
+  EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94, options), 0);
+  options.selectLeftHeld = true;
+  EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94, options), 1000);
   w->facingRight = 0;
-  EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94), 0);
-  screens::binding(screens::SelectRight).pressed = 1;
-  EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94), 1000);
+  EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94, options), 0);
+  options.selectRightHeld = true;
+  EXPECT_EQ(sim::assignScore(w, sim::Floater, 100, 94, options), 1000);
 }
 
 TEST_F(RulesTest, AssignAtCursorTiesStockAndPreference) {
@@ -107,7 +106,7 @@ TEST_F(RulesTest, AssignAtCursorTiesStockAndPreference) {
   sim::Wumpkin* older = s.add(100, 99);
   sim::Wumpkin* younger = s.add(100, 99);
   s.level.skillCounts[4] = 2;
-  EXPECT_TRUE(sim::assignAtCursor(s.level, 100, 94, sim::Builder));
+  EXPECT_TRUE(sim::assignAtCursor(s.level, 100, 94, sim::Builder, s.options));
   EXPECT_EQ(older->state, sim::Building);
   EXPECT_EQ(older->frame, -1);
   EXPECT_EQ(older->dx, 0);
@@ -116,13 +115,13 @@ TEST_F(RulesTest, AssignAtCursorTiesStockAndPreference) {
   EXPECT_EQ(s.level.selectedCreature, nullptr);  // giving a skill does not select
 
   // The builder cannot take it again; the walker can.
-  EXPECT_TRUE(sim::assignAtCursor(s.level, 100, 94, sim::Builder));
+  EXPECT_TRUE(sim::assignAtCursor(s.level, 100, 94, sim::Builder, s.options));
   EXPECT_EQ(younger->state, sim::Building);
   EXPECT_EQ(s.level.skillCounts[4], 0);
 
   // Empty stock: an eligible Wumpkin under the cursor, nothing changes.
   s.level.skillCounts[5] = 0;
-  EXPECT_FALSE(sim::assignAtCursor(s.level, 100, 94, sim::Basher));
+  EXPECT_FALSE(sim::assignAtCursor(s.level, 100, 94, sim::Basher, s.options));
   EXPECT_EQ(older->state, sim::Building);
   EXPECT_EQ(s.level.skillCounts[5], 0);
 
@@ -130,7 +129,7 @@ TEST_F(RulesTest, AssignAtCursorTiesStockAndPreference) {
   Scene t;
   sim::Wumpkin* walker = t.add(100, 99);
   sim::Wumpkin* shrugger = t.add(100, 99, sim::Shrugging);
-  EXPECT_TRUE(sim::assignAtCursor(t.level, 100, 94, sim::Builder));
+  EXPECT_TRUE(sim::assignAtCursor(t.level, 100, 94, sim::Builder, t.options));
   EXPECT_EQ(shrugger->state, sim::Building);
   EXPECT_EQ(walker->state, sim::Walking);
 }
@@ -142,49 +141,49 @@ TEST_F(RulesTest, AssignAtCursorSelection) {
   near->isClimber = 1;
   s.level.selectedCreature = far;
   // Near a Wumpkin that cannot take the skill: refused, the selection stays.
-  EXPECT_FALSE(sim::assignAtCursor(s.level, 100, 94, sim::Climber));
+  EXPECT_FALSE(sim::assignAtCursor(s.level, 100, 94, sim::Climber, s.options));
   EXPECT_EQ(s.level.selectedCreature, far);
   EXPECT_EQ(s.level.skillCounts[0], 10);
   // Far from everyone: the selection is cleared.
-  EXPECT_FALSE(sim::assignAtCursor(s.level, 300, 20, sim::Climber));
+  EXPECT_FALSE(sim::assignAtCursor(s.level, 300, 20, sim::Climber, s.options));
   EXPECT_EQ(s.level.selectedCreature, nullptr);
   // Select-only picks without touching any stock.
-  EXPECT_TRUE(sim::assignAtCursor(s.level, 102, 96, sim::SelectOnly));
+  EXPECT_TRUE(sim::assignAtCursor(s.level, 102, 96, sim::SelectOnly, s.options));
   EXPECT_EQ(s.level.selectedCreature, near);
   EXPECT_EQ(s.level.skillCounts, (std::array<uint8_t, 8>{10, 10, 10, 10, 10, 10, 10, 10}));
   // The score must be below the pick distance; a skill given keeps the selection.
-  screens::settings().pickDistance = 5;
-  EXPECT_TRUE(sim::assignAtCursor(s.level, 104, 94, sim::Floater));
+  s.options.pickDistance = 5;
+  EXPECT_TRUE(sim::assignAtCursor(s.level, 104, 94, sim::Floater, s.options));
   EXPECT_TRUE(near->isFloater);
   EXPECT_EQ(s.level.selectedCreature, near);
-  EXPECT_FALSE(sim::assignAtCursor(s.level, 505, 94, sim::Floater));
+  EXPECT_FALSE(sim::assignAtCursor(s.level, 505, 94, sim::Floater, s.options));
   EXPECT_EQ(s.level.selectedCreature, nullptr);  // feet 10 away: not near either
   EXPECT_FALSE(far->isFloater);
   // A Basher facing steel scores 100: refused even at the largest pick distance.
-  screens::settings().pickDistance = 100;
+  s.options.pickDistance = 100;
   near->cellAhead = level::Steel;
   far->state = sim::Falling;
-  EXPECT_FALSE(sim::assignAtCursor(s.level, 100, 94, sim::Basher));
+  EXPECT_FALSE(sim::assignAtCursor(s.level, 100, 94, sim::Basher, s.options));
   EXPECT_EQ(s.level.skillCounts[5], 10);
 }
 
 TEST_F(RulesTest, AssignToSelected) {
   Scene s;
-  EXPECT_FALSE(sim::assignToSelected(s.level, sim::Digger));
+  EXPECT_FALSE(sim::assignToSelected(s.level, sim::Digger, s.options));
   sim::Wumpkin* w = s.add(100, 99);
   s.level.selectedCreature = w;
   w->cellAhead = level::Steel;
-  EXPECT_FALSE(sim::assignToSelected(s.level, sim::Basher));
+  EXPECT_FALSE(sim::assignToSelected(s.level, sim::Basher, s.options));
   s.level.skillCounts[7] = 1;
-  EXPECT_TRUE(sim::assignToSelected(s.level, sim::Digger));
+  EXPECT_TRUE(sim::assignToSelected(s.level, sim::Digger, s.options));
   EXPECT_EQ(w->state, sim::Digging);
   EXPECT_EQ(s.level.skillCounts[7], 0);
   w->state = sim::Walking;
-  EXPECT_FALSE(sim::assignToSelected(s.level, sim::Digger));
+  EXPECT_FALSE(sim::assignToSelected(s.level, sim::Digger, s.options));
   EXPECT_EQ(w->state, sim::Walking);
   // Distance plays no part.
   w->x = 1500;
-  EXPECT_TRUE(sim::assignToSelected(s.level, sim::Bomber));
+  EXPECT_TRUE(sim::assignToSelected(s.level, sim::Bomber, s.options));
   EXPECT_EQ(w->bombCountdown, 78);
 }
 

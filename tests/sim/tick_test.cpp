@@ -90,7 +90,7 @@ TEST_F(TickTest, ReleasesGoRoundTheFourEntranceSlots) {
     const int before = s.level.toRelease;
     s.tick();
     if (s.level.toRelease != before) {
-      const sim::Wumpkin* w = s.level.creatures.prev;  // the youngest, updated once
+      const sim::Wumpkin* w = &s.level.creatures.back();  // the youngest, updated once
       EXPECT_EQ(w->state, sim::Falling);
       EXPECT_TRUE(w->facingRight);
       spawned.emplace_back(w->x, w->y - 3);
@@ -173,7 +173,7 @@ TEST_F(TickTest, FailedLockSkipsMovementAndObjects) {
   EXPECT_EQ(o.frame, 1);
 }
 
-TEST_F(TickTest, CopyIsIndependentAndSharesTheSetThroughTheRing) {
+TEST_F(TickTest, CopyIsIndependentAndSharesTheSetAndMusic) {
   Scene s;
   s.floor(0, 1600, 100);
   s.cells(10, 10, 12, 12, level::Water);
@@ -189,8 +189,8 @@ TEST_F(TickTest, CopyIsIndependentAndSharesTheSetThroughTheRing) {
   sim::copyLevel(*copy, s.level);
   ASSERT_TRUE(copy->valid());
   EXPECT_EQ(copy->graphicsSet, s.level.graphicsSet);
-  EXPECT_EQ(s.level.sharedWith, copy.get());
-  EXPECT_EQ(copy->sharedWith, &s.level);
+  EXPECT_EQ(copy->music, s.level.music);
+  EXPECT_EQ(s.level.graphicsSet.use_count(), 2);
   EXPECT_EQ(copy->selectedCreature, nullptr);
   EXPECT_EQ(copy->timeLeftTicks, 1234);
   EXPECT_EQ(copy->skillCounts[3], 7);
@@ -203,28 +203,31 @@ TEST_F(TickTest, CopyIsIndependentAndSharesTheSetThroughTheRing) {
 
   // The copy's Wumpkins are its own, in the same order.
   std::vector<uint32_t> xs;
-  for (sim::Wumpkin* w = copy->creatures.next; w != &copy->creatures; w = w->next) {
-    EXPECT_NE(w, s.first());
-    xs.push_back(w->x);
+  for (sim::Wumpkin& w : copy->creatures) {
+    EXPECT_NE(&w, s.first());
+    xs.push_back(w.x);
   }
   EXPECT_EQ(xs, (std::vector<uint32_t>{100, 200}));
-  copy->creatures.next->isClimber = 0;
+  copy->creatures.front().isClimber = 0;
   EXPECT_EQ(s.first()->isClimber, 1);
   copy->terrain->setPixel(5, 105, 0);
   EXPECT_NE(s.level.terrain->pixel(5, 105), 0);
 
-  // A second copy goes right after the source; the set lives until the last one goes.
+  // The set lives until the last holder goes, whichever that is.
   auto second = std::make_unique<level::Level>();
   sim::copyLevel(*second, s.level);
-  EXPECT_EQ(s.level.sharedWith, second.get());
-  EXPECT_EQ(second->sharedWith, copy.get());
-  EXPECT_EQ(copy->sharedWith, &s.level);
+  EXPECT_EQ(s.level.graphicsSet.use_count(), 3);
   copy.reset();
-  EXPECT_EQ(s.level.sharedWith, second.get());
-  EXPECT_EQ(second->sharedWith, &s.level);
+  EXPECT_EQ(second->graphicsSet, s.level.graphicsSet);
+  EXPECT_EQ(s.level.graphicsSet.use_count(), 2);
+  auto third = std::make_unique<level::Level>();
+  sim::copyLevel(*third, *second);
   second.reset();
-  EXPECT_EQ(s.level.sharedWith, nullptr);
-  EXPECT_NE(s.level.graphicsSet, nullptr);
+  EXPECT_EQ(s.level.graphicsSet.use_count(), 2);
+  level::destroyLevel(s.level);
+  ASSERT_TRUE(third->graphicsSet);
+  EXPECT_TRUE(third->graphicsSet->loaded);
+  EXPECT_EQ(third->graphicsSet.use_count(), 1);
 }
 
 TEST_F(TickTest, CopyWithoutTerrainSurfaceIsOverAtItsFirstTick) {
@@ -236,10 +239,9 @@ TEST_F(TickTest, CopyWithoutTerrainSurfaceIsOverAtItsFirstTick) {
   EXPECT_FALSE(copy.terrain);
   EXPECT_FALSE(copy.triggers);
   EXPECT_EQ(copy.graphicsSet, nullptr);
-  EXPECT_EQ(copy.sharedWith, nullptr);
-  EXPECT_EQ(s.level.sharedWith, nullptr);
+  EXPECT_EQ(s.level.graphicsSet.use_count(), 1);
   EXPECT_EQ(copy.creaturesOut, 1);
-  EXPECT_TRUE(sim::tickLevel(copy));
+  EXPECT_TRUE(sim::tickLevel(copy, {}));
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "sim_skills/world.h"
+#include "sim/scene.h"
 
 using namespace sim;
-using testworld::World;
+using simtest::Scene;
 
 namespace {
 
@@ -44,7 +44,7 @@ Box boxOf(const platform::Surface& s, uint16_t colour) {
 }
 
 TEST(LevelView, TerrainWindowIsCopiedWithEmptyAsBlack) {
-  World wd;
+  Scene wd;
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < 1600; ++x) wd.level.terrain->setPixel(x, y, uint16_t(x + 1));
   wd.fill(700, 40, 710, 50, 0);
@@ -75,18 +75,18 @@ TEST(LevelView, WumpkinImageBySlotAndStateOffsets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
-    World wd;
+    Scene wd;
     Wumpkin* w = wd.add(100, 100, c.state, c.right);
     w->frame = 0;
     auto bb = bigBackBuffer();
     drawLevelView(wd.level, *bb, 0);
-    EXPECT_EQ(boxOf(*bb, colourOf(testworld::slotColour(c.slot))), c.box);
+    EXPECT_EQ(boxOf(*bb, colourOf(simtest::slotColour(c.slot))), c.box);
   }
 }
 
 TEST(LevelView, FrameMinusOneShowsFrameZero) {
-  World wd;
-  gfx::mainData().creatures.slots[1] = testworld::solidFrames(16, 10, {9, 10, 11, 12, 13, 14, 15, 1});
+  Scene wd;
+  gfx::mainData().creatures.slots[1] = simtest::solidFrames(16, 10, {9, 10, 11, 12, 13, 14, 15, 1});
   Wumpkin* w = wd.add(100, 100, Walking);
   for (const auto& [frame, colour] : std::map<int32_t, int>{{-1, 9}, {0, 9}, {3, 12}, {7, 1}}) {
     w->frame = frame;
@@ -97,10 +97,10 @@ TEST(LevelView, FrameMinusOneShowsFrameZero) {
 }
 
 TEST(LevelView, ObjectsUnderWumpkinsWithTheirDrawFlags) {
-  World wd;
+  Scene wd;
   wd.fill(640, 0, 1600, 30, 0x2222);  // terrain only in the top rows of the view
   level::ObjectType type;
-  type.bitmap = testworld::solidFrames(16, 16, {9, 10});
+  type.bitmap = simtest::solidFrames(16, 16, {9, 10});
   auto place = [&](int slot, int x, int y, uint32_t flags, const level::ObjectType* t) {
     auto o = std::make_unique<level::LevelObject>();
     o->type = t;
@@ -120,14 +120,14 @@ TEST(LevelView, ObjectsUnderWumpkinsWithTheirDrawFlags) {
 
   EXPECT_EQ(boxOf(*bb, colourOf(10)), (Box{10, 20, 75, 65}));
   EXPECT_EQ(bb->pixel(10, 50), colourOf(10));
-  EXPECT_EQ(bb->pixel(18, 65), colourOf(testworld::slotColour(1))) << "Wumpkin over object";
+  EXPECT_EQ(bb->pixel(18, 65), colourOf(simtest::slotColour(1))) << "Wumpkin over object";
   EXPECT_EQ(bb->pixel(60, 29), colourOf(10));
   EXPECT_EQ(bb->pixel(60, 30), 0) << "OnlyOnTerrain leaves empty terrain alone";
   EXPECT_EQ(bb->pixel(115, 55), 0);
 }
 
 TEST(LevelView, ClippedToTheViewAndNeverOverThePanel) {
-  World wd;
+  Scene wd;
   wd.fill(0, 0, 1600, 160, 0x2222);
   const int scroll = 320;
   struct Place {
@@ -153,7 +153,7 @@ TEST(LevelView, ClippedToTheViewAndNeverOverThePanel) {
   auto bb = bigBackBuffer();
   drawLevelView(wd.level, *bb, scroll);
 
-  const uint16_t walker = colourOf(testworld::slotColour(1));
+  const uint16_t walker = colourOf(simtest::slotColour(1));
   EXPECT_EQ(bb->pixel(0, 50), walker);
   EXPECT_EQ(bb->pixel(9, 50), walker);
   EXPECT_EQ(bb->pixel(10, 50), 0x2222);
@@ -182,7 +182,7 @@ TEST(LevelView, ClippedToTheViewAndNeverOverThePanel) {
 }
 
 TEST(LevelView, CountdownDigitFramesOverTheWholeCountdown) {
-  World wd;
+  Scene wd;
   wd.fill(0, 101, 1600, 160);
   Wumpkin* w = wd.addWithSkill(100, 100, Blocking);
   assignSkill(w, Exploding);
@@ -210,14 +210,14 @@ TEST(LevelView, MapDotsInEntryThreeOfTheCurrentPalette) {
     int left, top;
   };
   for (const Case c : {Case{1599, 159, 201, 235}, Case{0, 0, 2, 196}, Case{803, 77, 102, 215}}) {
-    World wd;
+    Scene wd;
     wd.add(c.x, c.y, Walking);
     auto bb = bigBackBuffer();
     drawLevelView(wd.level, *bb, 0);
     const uint16_t dot = gfx::currentPalette()[3];
     EXPECT_EQ(boxOf(*bb, dot), (Box{c.left, c.top, c.left + 1, c.top + 1})) << c.x;
   }
-  World wd;
+  Scene wd;
   wd.add(1599, 159, Walking);
   gfx::Palette16 other{};
   other[3] = 0x1357;
@@ -230,7 +230,7 @@ TEST(LevelView, MapDotsInEntryThreeOfTheCurrentPalette) {
 
 TEST(LevelView, WumpkinsAboveTheLevelAreNotDrawnFarAway) {
   // A Wumpkin that stepped above row 0 has a wrapped row until its next update.
-  World wd;
+  Scene wd;
   Wumpkin* w = wd.add(500, 0, Walking);
   w->y = uint32_t(-2);
   w->bombCountdown = 10;
@@ -241,11 +241,11 @@ TEST(LevelView, WumpkinsAboveTheLevelAreNotDrawnFarAway) {
 }
 
 TEST(LevelView, ReleaseCreatureAnimationsEmptiesEverySlot) {
-  testworld::loadTestAnimations();
+  simtest::loadTestAnimations();
   releaseCreatureAnimations();
   for (const auto& slot : gfx::mainData().creatures.slots) EXPECT_EQ(slot, nullptr);
   EXPECT_EQ(gfx::mainData().gui.countdownDigits, nullptr);
-  World wd;  // drawing without animations draws no Wumpkin
+  Scene wd;  // drawing without animations draws no Wumpkin
   releaseCreatureAnimations();
   wd.add(100, 100, Walking);
   auto bb = bigBackBuffer();

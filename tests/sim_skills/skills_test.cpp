@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "sim/states.h"
-#include "sim_skills/world.h"
+#include "sim/scene.h"
 
 using namespace sim;
-using testworld::World;
+using simtest::Scene;
 
 namespace {
 
-constexpr uint16_t kRock = 0x7BEF;
+using simtest::kRock;
 
 uint16_t brickColour() { return gfx::levelPalette()[7]; }
 
 // ---- Building ----
 
 TEST(Building, StairOfTwelveBricksThenShrugAndANewStair) {
-  World wd;
+  Scene wd;
   wd.fill(0, 101, 1600, 160);
   Wumpkin* w = wd.addWithSkill(100, 100, Building);
 
@@ -68,7 +68,7 @@ TEST(Building, BricksOnlyFillEmptyPixels) {
     int first, last;  // brick columns
   };
   for (const Case c : {Case{true, 100, 100, 105}, Case{false, 200, 196, 201}}) {
-    World wd;
+    Scene wd;
     wd.fill(0, 101, 1600, 160);
     const int middle = (c.first + c.last) / 2;
     wd.fill(middle, 100, middle + 1, 101, 0x1234);
@@ -87,7 +87,7 @@ TEST(Building, BlockedAtHeadHeightTurnsOnePixelHigher) {
     uint32_t x;  // where the builder stands after the step
   };
   for (const Case c : {Case{101, 99, 100}, Case{102, 99, 101}, Case{104, 91, 102}}) {
-    World wd;
+    Scene wd;
     wd.fill(0, 101, 1600, 160);
     wd.fill(c.obstacleX, c.obstacleY, c.obstacleX + 1, c.obstacleY + 1);
     Wumpkin* w = wd.addWithSkill(100, 100, Building);
@@ -101,7 +101,7 @@ TEST(Building, BlockedAtHeadHeightTurnsOnePixelHigher) {
 }
 
 TEST(Building, AtTheLeftEdgeStepsOffTheLevel) {
-  World wd;
+  Scene wd;
   wd.fill(0, 101, 1600, 160);
   Wumpkin* w = wd.addWithSkill(1, 100, Building, false);
   wd.run(w, 17);
@@ -113,7 +113,7 @@ TEST(Building, AtTheLeftEdgeStepsOffTheLevel) {
 // ---- Bashing ----
 
 TEST(Bashing, NothingAheadStopsAtTheFrameFiveCheck) {
-  World wd;
+  Scene wd;
   wd.fill(0, 101, 1600, 160);
   Wumpkin* w = wd.addWithSkill(100, 100, Bashing);
   wd.run(w, 5);
@@ -124,7 +124,7 @@ TEST(Bashing, NothingAheadStopsAtTheFrameFiveCheck) {
 }
 
 TEST(Bashing, TunnelsThroughAWallAndWalksOnIntoFreeSpace) {
-  World wd;
+  Scene wd;
   wd.fill(0, 101, 1600, 160);
   wd.fill(110, 80, 130, 101);
   Wumpkin* w = wd.addWithSkill(100, 100, Bashing);
@@ -158,10 +158,10 @@ TEST(Bashing, CellAheadByItsLowThreeBits) {
       {level::TrapBit | 4, true, 0},
   };
   for (const Case& c : cases) {
-    World wd;
+    Scene wd;
     wd.fill(0, 101, 1600, 160);
     wd.fill(110, 80, 130, 101);
-    wd.cells(112, 80, 130, 100, c.cell);
+    wd.cellsOver(112, 80, 130, 100, c.cell);
     Wumpkin* w = wd.addWithSkill(100, 100, Bashing);
     wd.run(w, 40);
     SCOPED_TRACE(int(c.cell));
@@ -177,7 +177,7 @@ TEST(Bashing, CellAheadByItsLowThreeBits) {
 }
 
 TEST(Bashing, NoGroundMakesItFall) {
-  World wd;
+  Scene wd;
   Wumpkin* w = wd.addWithSkill(100, 100, Bashing);
   wd.update(w);
   EXPECT_EQ(w->state, Falling);
@@ -195,9 +195,9 @@ TEST(Mining, CutsBothMasksBeforeTheSteelTest) {
   for (const Case c : {Case{level::Steel, true, 1}, Case{level::OneWayLeft, true, 0},
                        Case{level::OneWayRight, false, 0}}) {
     SCOPED_TRACE(int(c.cell));
-    World wd;
+    Scene wd;
     wd.fill(0, 101, 1600, 160);
-    wd.cells(0, 100, 1600, 160, c.cell);
+    wd.cellsOver(0, 100, 1600, 160, c.cell);
     Wumpkin* w = wd.addWithSkill(100, 100, Mining);
     wd.run(w, 3);
     EXPECT_EQ(w->y, 101u);
@@ -218,7 +218,7 @@ TEST(Mining, CutsBothMasksBeforeTheSteelTest) {
 }
 
 TEST(Mining, MirroredFacingLeft) {
-  World wd;
+  Scene wd;
   wd.fill(0, 101, 1600, 160);
   Wumpkin* w = wd.addWithSkill(100, 100, Mining, false);
   wd.run(w, 3);
@@ -228,7 +228,7 @@ TEST(Mining, MirroredFacingLeft) {
 }
 
 TEST(Mining, NearTheTopCutsOnlyAsManyRowsAsTheFeetRow) {
-  World wd;
+  Scene wd;
   wd.fill(0, 0, 1600, 160);
   Wumpkin* w = wd.addWithSkill(100, 5, Mining);
   wd.run(w, 2);  // sinks to row 6, then mask A with six rows
@@ -239,7 +239,7 @@ TEST(Mining, NearTheTopCutsOnlyAsManyRowsAsTheFeetRow) {
 }
 
 TEST(Mining, FallsAtTheBottomRowWithoutCuttingBelowIt) {
-  World wd;
+  Scene wd;
   wd.fill(0, 100, 1600, 160);
   Wumpkin* w = wd.addWithSkill(100, 158, Mining);
   wd.run(w, 3);
@@ -254,10 +254,10 @@ TEST(Mining, FallsAtTheBottomRowWithoutCuttingBelowIt) {
 // ---- Digging ----
 
 TEST(Digging, OnSteelClearsItsFeetRowsThenStops) {
-  World wd;
+  Scene wd;
   wd.fill(0, 101, 1600, 160);
   wd.fill(90, 97, 110, 101, 0x1111);  // something in the digger's way
-  wd.cells(0, 100, 1600, 160, level::Steel);
+  wd.cellsOver(0, 100, 1600, 160, level::Steel);
   Wumpkin* w = wd.addWithSkill(100, 100, Digging);
   wd.update(w);
   for (int col = 96; col <= 104; ++col) {
@@ -281,7 +281,7 @@ TEST(Digging, SinksOnePixelEveryEightTicksAndFallsThroughAThinFloor) {
     uint32_t y;
   };
   for (const Case c : {Case{1, 9, Falling, 102}, Case{20, 17, Digging, 103}}) {
-    World wd;
+    Scene wd;
     wd.fill(0, 101, 1600, 101 + c.floorRows);
     Wumpkin* w = wd.addWithSkill(100, 100, Digging);
     wd.run(w, c.ticks - 1);
@@ -299,7 +299,7 @@ TEST(Digging, SinksOnePixelEveryEightTicksAndFallsThroughAThinFloor) {
 // ---- Bomber ----
 
 TEST(Bomber, BlockerCountsDownStandsSixteenTicksAndBlowsAHole) {
-  World wd;
+  Scene wd;
   wd.fill(0, 101, 1600, 160);
   wd.fill(0, 60, 1600, 80);  // a ceiling within the blast
   Wumpkin* w = wd.addWithSkill(100, 100, Blocking);
@@ -321,7 +321,7 @@ TEST(Bomber, BlockerCountsDownStandsSixteenTicksAndBlowsAHole) {
   EXPECT_EQ(wd.px(100, 101), kRock) << "the terrain changes only in the next update";
 
   EXPECT_EQ(wd.update(w), Removed);
-  EXPECT_EQ(wd.level.creatures.next, &wd.level.creatures);
+  EXPECT_TRUE(wd.level.creatures.empty());
   // The explosion mask around the feet (100, 100).
   EXPECT_EQ(wd.px(100, 101), 0);
   EXPECT_EQ(wd.px(92, 101), 0);
@@ -354,9 +354,9 @@ TEST(Bomber, StandingOnSteelOrWaterLeavesTheTerrain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.cell));
-    World wd;
+    Scene wd;
     wd.fill(0, 101, 1600, 160);
-    wd.cells(96, 100, 104, 104, c.cell);
+    wd.cellsOver(96, 100, 104, 104, c.cell);
     Wumpkin* w = wd.add(100, 100, Exploding);
     EXPECT_EQ(wd.update(w), Removed);
     EXPECT_EQ(wd.px(100, 101) == 0, c.cuts);
@@ -364,7 +364,7 @@ TEST(Bomber, StandingOnSteelOrWaterLeavesTheTerrain) {
 }
 
 TEST(Bomber, FallingBomberExplodesInTheSameTick) {
-  World wd;
+  Scene wd;
   wd.fill(0, 120, 1600, 160);
   Wumpkin* w = wd.add(100, 50, Falling);
   w->bombCountdown = 1;
@@ -375,7 +375,7 @@ TEST(Bomber, FallingBomberExplodesInTheSameTick) {
 }
 
 TEST(Bomber, OhNoDropsAtMostThreePixelsATick) {
-  World wd;
+  Scene wd;
   wd.fill(0, 106, 1600, 160);
   Wumpkin* w = wd.add(100, 100, Walking);
   w->bombCountdown = 1;
@@ -390,7 +390,7 @@ TEST(Bomber, OhNoDropsAtMostThreePixelsATick) {
 }
 
 TEST(Bomber, ExplosionClearsTheNeighbouringBlockersFieldWhereTheyOverlap) {
-  World wd;
+  Scene wd;
   wd.fill(0, 101, 1600, 160);
   Wumpkin* blocker = wd.addWithSkill(100, 100, Blocking);
   wd.update(blocker);
@@ -452,9 +452,9 @@ struct GuardedWorld {
 };
 
 TEST(Edges, NoStepTouchesAnythingOutsideTheTerrainOrMap) {
-  testworld::loadTestAnimations();
+  simtest::loadTestAnimations();
   GuardedWorld g;
-  using Step = StepEnd (*)(Wumpkin&, Terrain&, int32_t&);
+  using Step = StepEnd (*)(Wumpkin&, Terrain&, int32_t&, const Options&);
   const std::pair<int32_t, Step> steps[] = {
       {Building, stepBuilding}, {Shrugging, stepShrugging}, {Bashing, stepBashing},
       {Mining, stepMining},     {Digging, stepDigging},     {OhNo, stepOhNo},
@@ -476,20 +476,16 @@ TEST(Edges, NoStepTouchesAnythingOutsideTheTerrainOrMap) {
               w.frame = frame;
               w.bricksLaid = 11;
               int32_t dy = 0;
-              step(w, g.t, dy);
+              step(w, g.t, dy, Options{});
             }
           }
-          Wumpkin sentinel;
-          initList(sentinel);
-          Wumpkin* w = new Wumpkin;
-          w->x = x;
-          w->y = y;
-          w->state = Exploding;
-          w->facingRight = right;
-          insertBefore(sentinel, w);
+          Wumpkin w;
+          w.x = x;
+          w.y = y;
+          w.state = Exploding;
+          w.facingRight = right;
           int32_t dy = 0;
-          EXPECT_EQ(stepExploding(*w, g.t, dy), StepEnd::Removed);
-          EXPECT_EQ(sentinel.next, &sentinel);
+          EXPECT_EQ(stepExploding(w, g.t, dy, Options{}), StepEnd::Removed);
         }
       }
     }

@@ -17,8 +17,6 @@
 #include "level/build.h"
 #include "level/level.h"
 #include "platform/files.h"
-#include "screens/input.h"
-#include "screens/settings.h"
 #include "sim/sim.h"
 #include "sim/trace.h"
 
@@ -192,12 +190,6 @@ int cmdPlay(const std::vector<std::string>& args) {
     gfx::loadCreatureAnimations(*section0);
   }
 
-  screens::resetInput();
-  screens::Settings& settings = screens::settings();
-  if (fatalFall) settings.fatalFallHeight = int32_t(*fatalFall);
-  if (pick) settings.pickDistance = int32_t(*pick);
-  if (noPriority) settings.selectionPriority = 0;
-
   level::Level level;
   level::buildLevel(level, positional[0], uint32_t(*section), 0, oddTable);
   if (!level.valid()) {
@@ -212,6 +204,9 @@ int cmdPlay(const std::vector<std::string>& args) {
   bool framesOk = true;
   sim::PlayRun run;
   run.maxTicks = uint32_t(maxTicks);
+  if (fatalFall) run.options.fatalFallHeight = int32_t(*fatalFall);
+  if (pick) run.options.pickDistance = int32_t(*pick);
+  if (noPriority) run.options.selectionPriority = false;
   run.crc = [](std::span<const uint8_t> bytes) {
     return uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes.data(), uInt(bytes.size())));
   };

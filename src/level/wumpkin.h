@@ -1,7 +1,9 @@
 #pragma once
+// The record of one Wumpkin as a level holds it; what it does each tick is the
+// simulation's business.
 #include <cstdint>
 
-namespace sim {
+namespace level {
 
 // The state number is also the animation code in the creature animations.
 enum WumpkinState : int32_t {
@@ -29,8 +31,6 @@ enum WumpkinState : int32_t {
 inline constexpr int32_t SelectOnly = 102;  // skill code that only selects
 
 struct Wumpkin {
-  Wumpkin* prev = nullptr;
-  Wumpkin* next = nullptr;
   uint32_t x = 0;
   uint32_t y = 0;
   int32_t dx = 0;
@@ -46,18 +46,4 @@ struct Wumpkin {
   uint8_t isFloater = 0;
 };
 
-// Circular doubly linked list with a sentinel node.
-inline void initList(Wumpkin& sentinel) { sentinel.prev = sentinel.next = &sentinel; }
-inline void insertBefore(Wumpkin& node, Wumpkin* w) {
-  w->next = &node;
-  w->prev = node.prev;
-  node.prev->next = w;
-  node.prev = w;
-}
-inline void unlink(Wumpkin* w) {
-  w->prev->next = w->next;
-  w->next->prev = w->prev;
-  w->prev = w->next = nullptr;
-}
-
-}  // namespace sim
+}  // namespace level
