@@ -22,11 +22,11 @@ struct DemoDir {
   std::string dir = scratchDir.path();
   bool ok = false;
   DemoDir() {
-    writers::DemoOptions options;
-    options.sourceDir = writers::defaultDemoSourceDir();
+    demo::DemoOptions options;
+    options.sourceDir = demo::defaultDemoSourceDir();
     options.outDir = dir;
     std::string error;
-    ok = writers::writeDemo(options, error);
+    ok = demo::writeDemo(options, error);
     if (!ok) return;
     archive::DatArchive mainDat(dir + "main.dat");
     auto section0 = mainDat.fetchSection(0);

@@ -37,11 +37,11 @@ class DemoTest : public ::testing::Test {
   static void SetUpTestSuite() {
     scratch_ = new scratch::Dir("demo");
     root_ = &scratch_->root();
-    writers::DemoOptions options;
+    demo::DemoOptions options;
     options.sourceDir = kSource;
     options.outDir = (*root_ / "game").string();
     options.sheetsDir = (*root_ / "sheets").string();
-    written_ = writers::writeDemo(options, error_);
+    written_ = demo::writeDemo(options, error_);
   }
   static void TearDownTestSuite() {
     root_ = nullptr;
@@ -53,7 +53,7 @@ class DemoTest : public ::testing::Test {
   }
 
   static std::string game() { return (*root_ / "game").string() + "/"; }
-  static std::string packDir() { return game() + writers::demo::kPackDirName + "/"; }
+  static std::string packDir() { return game() + demo::kPackDirName + "/"; }
 
   static scratch::Dir* scratch_;
   static const fs::path* root_;
@@ -90,7 +90,7 @@ TEST_F(DemoTest, EverySectionOfEveryArchiveUnpacks) {
 // The creature animations as the game loads them must show exactly the frames we drew:
 // this fails when an image no longer fits the place and size the loader reads.
 TEST_F(DemoTest, CreatureAnimationsLoadAsDrawn) {
-  writers::demo::DemoImages images = writers::demo::makeDemoImages(kSource);
+  demo::DemoImages images = demo::makeDemoImages(kSource);
   archive::DatArchive mainDat(game() + "main.dat");
   auto section0 = mainDat.fetchSection(0);
   ASSERT_TRUE(section0);
@@ -114,7 +114,7 @@ TEST_F(DemoTest, CreatureAnimationsLoadAsDrawn) {
 // The interface images and the other main.dat pieces, decoded where the loader reads
 // them, must give back the colour numbers we drew.
 TEST_F(DemoTest, InterfaceImagesSitWhereTheLoaderReadsThem) {
-  writers::demo::DemoImages images = writers::demo::makeDemoImages(kSource);
+  demo::DemoImages images = demo::makeDemoImages(kSource);
   // A palette that maps colour number n to n + 1, so decoded pixels name the colour.
   gfx::Palette16 numbers{};
   for (int i = 0; i < 16; ++i) numbers[size_t(i)] = uint16_t(i + 1);
@@ -123,12 +123,12 @@ TEST_F(DemoTest, InterfaceImagesSitWhereTheLoaderReadsThem) {
     std::string file;
     unsigned section;
     size_t offset;
-    const std::vector<writers::demo::Indexed>* frames;
+    const std::vector<demo::Indexed>* frames;
     int planes;
     const char* what;
   };
   const auto& g = images.gui;
-  const std::vector<writers::demo::Indexed> menu{g.menuBackground}, keys{g.keyBindingBackground},
+  const std::vector<demo::Indexed> menu{g.menuBackground}, keys{g.keyBindingBackground},
       tile{g.backgroundTile}, panel{g.panel};
   const Case cases[] = {
       {game() + "GUI.DAT", 0, 0, &menu, 4, "menu background"},
@@ -159,9 +159,9 @@ TEST_F(DemoTest, InterfaceImagesSitWhereTheLoaderReadsThem) {
 }
 
 TEST_F(DemoTest, FontsHaveEveryGlyphOfTheirRange) {
-  writers::demo::DemoImages images = writers::demo::makeDemoImages(kSource);
+  demo::DemoImages images = demo::makeDemoImages(kSource);
   const auto& g = images.gui;
-  auto inked = [](const writers::demo::Indexed& img) { return img.maxColour() != 0; };
+  auto inked = [](const demo::Indexed& img) { return img.maxColour() != 0; };
   ASSERT_EQ(g.largeGlyphs.size(), 26u);
   ASSERT_EQ(g.smallGlyphs.size(), 94u);
   ASSERT_EQ(g.mediumGlyphs.size(), 94u);

@@ -78,11 +78,11 @@ int play(level::Level& level, std::vector<Step> steps) {
 TEST(DemoSolutions, EveryLevelCanBeSolvedWithItsSkills) {
   const scratch::Dir tmp("solve");
   const fs::path& root = tmp.root();
-  writers::DemoOptions options;
+  demo::DemoOptions options;
   options.sourceDir = std::string(WK_SOURCE_DIR) + "/data/demo";
   options.outDir = root.string();
   std::string error;
-  ASSERT_TRUE(writers::writeDemo(options, error)) << error;
+  ASSERT_TRUE(demo::writeDemo(options, error)) << error;
   audio::resetAudio();
   // The states wrap their frames at the animation lengths, so the animations must be loaded.
   archive::DatArchive mainDat(root.string() + "/main.dat");
@@ -129,7 +129,7 @@ TEST(DemoSolutions, EveryLevelCanBeSolvedWithItsSkills) {
   (void)L;
 
   packs::LevelPack pack;
-  packs::loadLevelPack(pack, root.string() + "/" + writers::demo::kPackDirName + "/");
+  packs::loadLevelPack(pack, root.string() + "/" + demo::kPackDirName + "/");
   std::map<std::string, const packs::LevelEntry*> entries;
   for (const auto& g : pack.groups)
     for (const auto& e : g->levels) entries[e->name] = e.get();

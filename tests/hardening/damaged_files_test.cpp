@@ -80,10 +80,10 @@ class DamagedFiles : public ::testing::Test {
   static void SetUpTestSuite() {
     scratch_ = new scratch::Dir("damaged");
     root_ = &scratch_->root();
-    writers::DemoOptions options;
+    demo::DemoOptions options;
     options.sourceDir = std::string(WK_SOURCE_DIR) + "/data/demo";
     options.outDir = (*root_ / "pristine").string();
-    written_ = writers::writeDemo(options, *error_);
+    written_ = demo::writeDemo(options, *error_);
   }
   static void TearDownTestSuite() {
     root_ = nullptr;
@@ -111,7 +111,7 @@ class DamagedFiles : public ::testing::Test {
   static Bytes pristine(const std::string& file) {
     return platform::readFile((*root_ / "pristine" / file).string()).value_or(Bytes());
   }
-  static std::string pack() { return std::string(writers::demo::kPackDirName) + "/"; }
+  static std::string pack() { return std::string(demo::kPackDirName) + "/"; }
 
   // Every level entry of the current pack, in file order.
   static std::vector<packs::LevelEntry*> entries() {

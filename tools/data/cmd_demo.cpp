@@ -5,8 +5,8 @@
 #include "demo/demo.h"
 
 int cmdDemo(const std::vector<std::string>& args) {
-  writers::DemoOptions options;
-  options.sourceDir = writers::defaultDemoSourceDir();
+  demo::DemoOptions options;
+  options.sourceDir = demo::defaultDemoSourceDir();
   for (size_t i = 0; i < args.size(); ++i) {
     if ((args[i] == "--sheets" || args[i] == "--source") && i + 1 < args.size()) {
       (args[i] == "--sheets" ? options.sheetsDir : options.sourceDir) = args[i + 1];
@@ -23,7 +23,7 @@ int cmdDemo(const std::vector<std::string>& args) {
     return 2;
   }
   std::string error;
-  if (!writers::writeDemo(options, error)) {
+  if (!demo::writeDemo(options, error)) {
     std::fprintf(stderr, "wumpkins-data demo: %s\n", error.c_str());
     return 1;
   }

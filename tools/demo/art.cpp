@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace writers::demo {
+namespace demo {
 
 void Indexed::fillRect(int x0, int y0, int x1, int y1, uint8_t c) {
   for (int y = y0; y < y1; ++y)
@@ -220,4 +220,4 @@ Indexed renderGlyph(const GlyphSet& glyphs, char c, int cellW, int cellH, int x,
   return cell;
 }
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace writers::demo {
+namespace demo {
 
 // An image of colour numbers 0..15 (0 = transparent / empty).
 struct Indexed {
@@ -75,4 +75,4 @@ int textWidth(const GlyphSet& glyphs, std::string_view text, const TextStyle& st
 Indexed renderGlyph(const GlyphSet& glyphs, char c, int cellW, int cellH, int x, int y,
                     const TextStyle& style);
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -8,7 +8,7 @@
 #include "writers/gui_dat_writer.h"
 #include "writers/main_dat_writer.h"
 
-namespace writers::demo {
+namespace demo {
 
 struct DemoImages {
   std::vector<CreatureStrip> creatures;
@@ -19,7 +19,7 @@ struct DemoImages {
 
 // Reads the art sources under sourceDir/art; throws std::runtime_error on a bad source.
 DemoImages makeDemoImages(const std::string& sourceDir);
-MainDatImages mainDatImages(const DemoImages& images);
-GuiDatImages guiDatImages(const DemoImages& images);
+writers::MainDatImages mainDatImages(const DemoImages& images);
+writers::GuiDatImages guiDatImages(const DemoImages& images);
 
-}  // namespace writers::demo
+}  // namespace demo

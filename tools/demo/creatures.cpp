@@ -6,7 +6,7 @@
 
 #include "gfx/main_data.h"
 
-namespace writers::demo {
+namespace demo {
 
 namespace {
 
@@ -514,4 +514,4 @@ std::vector<Indexed> makeSkillDigits(const ArtFile& digits) {
   return out;
 }
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -6,7 +6,7 @@
 
 #include "demo/art.h"
 
-namespace writers::demo {
+namespace demo {
 
 struct CreatureStrip {
   int slot = 0;  // animation slot (state, plus one for the right-facing image)
@@ -25,4 +25,4 @@ std::vector<CreatureStrip> makeCreatureStrips(const ArtFile& parts);
 std::vector<Indexed> makeCountdownDigits(const GlyphSet& glyphs);
 std::vector<Indexed> makeSkillDigits(const ArtFile& digits);
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -9,17 +9,16 @@
 #include "demo/sheets.h"
 #include "demo/sound.h"
 
-namespace writers {
+namespace demo {
 
+using namespace writers;  // the demo is made of the writers' formats
 namespace fs = std::filesystem;
 
 std::string defaultDemoSourceDir() {
-  // This file lies in tools/writers of the source tree; the sources are in data/demo.
+  // This file lies in tools/demo of the source tree; the sources are in data/demo.
   fs::path here = fs::path(__FILE__).parent_path();
   return (here / ".." / ".." / "data" / "demo").lexically_normal().string();
 }
-
-namespace demo {
 
 IndexedFrames toFrames(const std::vector<Indexed>& frames) {
   IndexedFrames out;
@@ -84,23 +83,21 @@ GuiDatImages guiDatImages(const DemoImages& images) {
   return out;
 }
 
-}  // namespace demo
-
 bool writeDemo(const DemoOptions& options, std::string& error) {
   try {
     const std::string out = options.outDir + "/";
-    demo::DemoImages images = demo::makeDemoImages(options.sourceDir);
-    if (!writeMainDat(out + "main.dat", demo::mainDatImages(images))) {
+    DemoImages images = makeDemoImages(options.sourceDir);
+    if (!writeMainDat(out + "main.dat", mainDatImages(images))) {
       error = "cannot write " + out + "main.dat (an image has the wrong size?)";
       return false;
     }
-    if (!writeGuiDat(out + "GUI.DAT", demo::guiDatImages(images))) {
+    if (!writeGuiDat(out + "GUI.DAT", guiDatImages(images))) {
       error = "cannot write " + out + "GUI.DAT (an image has the wrong size?)";
       return false;
     }
-    if (!demo::writeSounds(options.sourceDir, out + "sounds", error)) return false;
-    if (!demo::writePack(options.sourceDir, out, error)) return false;
-    if (!options.sheetsDir.empty() && !demo::writeSheets(images, out, options.sheetsDir, error))
+    if (!writeSounds(options.sourceDir, out + "sounds", error)) return false;
+    if (!writePack(options.sourceDir, out, error)) return false;
+    if (!options.sheetsDir.empty() && !writeSheets(images, out, options.sheetsDir, error))
       return false;
     return true;
   } catch (const std::exception& e) {
@@ -109,4 +106,4 @@ bool writeDemo(const DemoOptions& options, std::string& error) {
   }
 }
 
-}  // namespace writers
+}  // namespace demo

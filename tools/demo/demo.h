@@ -4,7 +4,7 @@
 // sources in data/demo/ by the writers of this library.
 #include <string>
 
-namespace writers {
+namespace demo {
 
 struct DemoOptions {
   std::string sourceDir;  // data/demo of the repository
@@ -18,4 +18,4 @@ std::string defaultDemoSourceDir();
 // Writes the whole directory. False with a message in error on failure.
 bool writeDemo(const DemoOptions& options, std::string& error);
 
-}  // namespace writers
+}  // namespace demo

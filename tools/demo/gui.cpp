@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace writers::demo {
+namespace demo {
 
 namespace {
 
@@ -217,4 +217,4 @@ GuiArt makeGuiArt(const GlyphSet& glyphs, const ArtFile& icons, const Indexed& m
   return art;
 }
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -4,7 +4,7 @@
 
 #include "demo/art.h"
 
-namespace writers::demo {
+namespace demo {
 
 struct GuiArt {
   Indexed menuBackground;        // 320 x 240, interface palette
@@ -21,4 +21,4 @@ struct GuiArt {
 // icons: the panel's button pictures; mascot: a creature frame for the menu.
 GuiArt makeGuiArt(const GlyphSet& glyphs, const ArtFile& icons, const Indexed& mascot);
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -5,7 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace writers::demo {
+namespace demo {
+using namespace writers;  // the demo is made of the writers' formats
 
 namespace {
 
@@ -126,4 +127,4 @@ ModSong parseTune(std::string_view text) {
   return song;
 }
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -6,9 +6,9 @@
 
 #include "writers/mod_writer.h"
 
-namespace writers::demo {
+namespace demo {
 
 // Throws std::runtime_error naming the line on a bad tune.
-ModSong parseTune(std::string_view text);
+writers::ModSong parseTune(std::string_view text);
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -10,7 +10,8 @@
 #include "writers/level_writer.h"
 #include "writers/levels_ini_writer.h"
 
-namespace writers::demo {
+namespace demo {
+using namespace writers;  // the demo is made of the writers' formats
 
 namespace {
 
@@ -221,4 +222,4 @@ bool writePack(const std::string& sourceDir, const std::string& programDir, std:
   return true;
 }
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -3,7 +3,7 @@
 // list and tunes, from data/demo/pack.
 #include <string>
 
-namespace writers::demo {
+namespace demo {
 
 // Writes the pack directory (and its music) under programDir.
 bool writePack(const std::string& sourceDir, const std::string& programDir, std::string& error);
@@ -11,4 +11,4 @@ bool writePack(const std::string& sourceDir, const std::string& programDir, std:
 // The name of the pack directory under the program directory.
 inline constexpr const char* kPackDirName = "demo";
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <functional>
 
-namespace writers::demo {
+namespace demo {
+using namespace writers;  // the demo is made of the writers' formats
 
 namespace {
 
@@ -425,4 +426,4 @@ SpecialBackgroundSpec makeSpecialBackground(const std::array<uint8_t, 24>& colou
   return spec;
 }
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -11,7 +11,7 @@
 #include "writers/graphics_set_writer.h"
 #include "writers/backdrop_writer.h"
 
-namespace writers::demo {
+namespace demo {
 
 struct PieceInfo {
   const char* name;
@@ -38,9 +38,9 @@ struct SetStyle {
   uint8_t smallTrapSound = 15;   // the small trap's effect
 };
 
-GraphicsSetSpec makeGraphicsSet(const SetStyle& style);
+writers::GraphicsSetSpec makeGraphicsSet(const SetStyle& style);
 
 // A landscape for the special background: a floating crystal island with a cave.
-SpecialBackgroundSpec makeSpecialBackground(const std::array<uint8_t, 24>& colours);
+writers::SpecialBackgroundSpec makeSpecialBackground(const std::array<uint8_t, 24>& colours);
 
-}  // namespace writers::demo
+}  // namespace demo

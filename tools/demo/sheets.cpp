@@ -12,7 +12,8 @@
 #include "gfx/palette.h"
 #include "writers/png_writer.h"
 
-namespace writers::demo {
+namespace demo {
+using namespace writers;  // the demo is made of the writers' formats
 
 namespace {
 
@@ -146,4 +147,4 @@ bool writeSheets(const DemoImages& images, const std::string& programDir, const 
   return writeLevelSheets(programDir, dir, error);
 }
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -4,10 +4,10 @@
 
 #include "demo/build.h"
 
-namespace writers::demo {
+namespace demo {
 
 // programDir holds the written demo (the levels are built from it).
 bool writeSheets(const DemoImages& images, const std::string& programDir, const std::string& sheetsDir,
                  std::string& error);
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -9,7 +9,8 @@
 #include "writers/file_out.h"
 #include "writers/wav_writer.h"
 
-namespace writers::demo {
+namespace demo {
+using namespace writers;  // the demo is made of the writers' formats
 
 namespace {
 
@@ -117,4 +118,4 @@ bool writeSounds(const std::string& sourceDir, const std::string& dir, std::stri
   return true;
 }
 
-}  // namespace writers::demo
+}  // namespace demo

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace writers::demo {
+namespace demo {
 
 struct Effect {
   std::string name;  // file name without ".wav"
@@ -16,4 +16,4 @@ struct Effect {
 std::vector<Effect> makeEffects(const std::string& sourceDir);
 bool writeSounds(const std::string& sourceDir, const std::string& dir, std::string& error);
 
-}  // namespace writers::demo
+}  // namespace demo
