@@ -261,7 +261,6 @@ TEST_F(MainDataTest, MissingMainDatShowsTheMessageAndFails) {
 TEST_F(MainDataTest, LaterFailuresAreSilent) {
   struct Case {
     const char* what;
-    bool pack;
     std::vector<uint8_t> mainDat;
     bool guiDat;
   };
@@ -271,13 +270,13 @@ TEST_F(MainDataTest, LaterFailuresAreSilent) {
       {writers::packSection(std::vector<uint8_t>(21104, 0)),
        writers::packSection(std::vector<uint8_t>(400, 0))});
   const Case cases[] = {
-      {"no GUI.DAT", true, fullMain, false},
-      {"main.dat without section 2", true, shortMain, true},
+      {"no GUI.DAT", fullMain, false},
+      {"main.dat without section 2", shortMain, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    if (c.pack) writePack();
+    writePack();
     ASSERT_TRUE(writers::writeBytes(programDir_ + "main.dat", c.mainDat));
     if (c.guiDat) {
       ASSERT_TRUE(writers::writeBytes(programDir_ + "GUI.DAT", blankGuiDat()));
