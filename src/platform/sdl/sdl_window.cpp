@@ -26,9 +26,6 @@ constexpr int kDefaultScale = 3;
 volatile std::sig_atomic_t raiseRequested = 0;
 void onRaiseSignal(int) { raiseRequested = 1; }
 
-// The first picture is announced once, so that whoever started the game can see it is up.
-bool firstFrameShown = false;
-
 // Where the picture goes in an area of w by h pixels: the largest whole scale that
 // fits (at least 1), centred, with black bars around it.
 SDL_Rect pictureRect(int w, int h) {
@@ -362,8 +359,8 @@ void SdlWindow::present(const Surface& backBuffer) {
                          std::min(backBuffer.height(), kHeight)};
   SDL_UpdateTexture(texture_, &area, backBuffer.data(), backBuffer.strideInPixels() * 2);
   redraw();
-  if (!firstFrameShown) {
-    firstFrameShown = true;
+  if (!firstFrameShown_) {
+    firstFrameShown_ = true;
     SDL_RendererInfo info = {};
     int w = 0, h = 0;
     SDL_GetRendererInfo(renderer_, &info);

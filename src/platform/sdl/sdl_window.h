@@ -72,6 +72,7 @@ class SdlWindow : public Window {
   bool returnSwallowed_ = false;  // the Return of an Alt+Enter; its release is swallowed too
   bool leftTriggerDown_ = false;
   bool rightTriggerDown_ = false;
+  bool firstFrameShown_ = false;  // announced once, so whoever started the game sees it is up
   int lockFd_ = -1;
   int orientation_ = 0;  // last requested; the desktop picture stays upright
 };
