@@ -7,7 +7,6 @@
 #include "level/level.h"
 #include "packs/packs.h"
 #include "platform/files.h"
-#include "screens/settings.h"
 #include "support/scratch.h"
 #include "writers/file_out.h"
 #include "writers/levels_ini_writer.h"
@@ -26,7 +25,6 @@ class PacksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     packs::discardPacks();
-    screens::settings() = screens::Settings{};
     platform::fileFaults() = platform::FileFaults{};
   }
   void TearDown() override {
