@@ -28,6 +28,15 @@ struct FlowState {
   int32_t snapshotSkill = 16;
   bool paused = false;
   bool fastForward = false;
+  // The play screen's own variables; they keep their values across levels.
+  int32_t tapWindow = 0;   // frames left for a second tap (nuke, double-tap assign)
+  int32_t rateHold = 0;    // release-rate accumulator while a rate key or button is held
+  int32_t crawlCount = 2;  // frames left without a tick while Crawl is held
+  // The menu's record column: the most saved rather than the best time.
+  bool showMostSaved = false;
+  // What the last frame did, for traces and tests.
+  int32_t frameTicks = 0;  // level ticks run
+  bool levelOver = false;  // a tick reported the level over
 };
 FlowState& flow();
 // Destroys the level and the snapshot and starts the flow over (shutdown, tests).

@@ -124,7 +124,10 @@ bool startUp() {
   screens::loadSettings(shellState().programDirectory);
   if (!createMainWindow(*w)) return false;
   // A failed start closes through the normal close handling once the loop runs.
-  if (!screens::initDisplay(*w) || !startUpLoading()) w->postMessage({platform::Msg::Close, 0, 0});
+  if (!screens::initDisplay(*w) || !startUpLoading()) {
+    shellState().startFailed = true;
+    w->postMessage({platform::Msg::Close, 0, 0});
+  }
   w->show();
   return true;
 }
@@ -159,6 +162,7 @@ void windowProc(const platform::Message& m) {
     case Msg::LButtonUp: screens::onStylusUp(); break;
     case Msg::Timer:
       if (!shellState().active || shellState().shutDown) break;
+      ++shellState().framesStepped;
       if (screens::frameStep())
         screens::presentFrame();
       else

@@ -16,6 +16,8 @@ struct ShellState {
   platform::Window* mainWindow = nullptr;  // set once the window exists
   bool active = false;                     // frames run only while the window is active
   bool shutDown = false;                   // shutdownGame has run
+  bool startFailed = false;                // start-up failed and asked for the close
+  uint64_t framesStepped = 0;              // timer messages that ran the frame step
 };
 ShellState& shellState();
 // Forgets the window and the run.
