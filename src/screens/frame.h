@@ -46,4 +46,11 @@ void resetFlow();
 // draws it into the back buffer. False when the game should close.
 bool frameStep();
 
+// Opens the current level of the current pack and group as the active level, puts
+// its miniature into the panel's map and scrolls to its start. False when it could
+// not be opened (the active level is then none).
+bool openCurrentLevel();
+// Replaces the snapshot with a copy of the active level, the scroll and the skill.
+void storeSnapshot();
+
 }  // namespace screens

@@ -149,12 +149,10 @@ bool assignToSelected(level::Level& level, int32_t code, const Options& options)
 }
 
 void changeReleaseRate(level::Level& level, int32_t delta) {
-  const int64_t r = int64_t(level.releaseRate) + delta;
-  if (r > 99) {
-    level.releaseRate = 99;
-  } else {
-    level.releaseRate = int32_t(r > level.minReleaseRate ? r : level.minReleaseRate);
-  }
+  int64_t r = int64_t(level.releaseRate) + delta;
+  if (r > 99) r = 99;
+  // A level may set its minimum above 99; the rate still never goes below it.
+  level.releaseRate = int32_t(r > level.minReleaseRate ? r : level.minReleaseRate);
 }
 
 void startNuke(level::Level& level) {

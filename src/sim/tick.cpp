@@ -1,5 +1,6 @@
 // The tick driver: release, the update frame every state shares, settling, and
 // copying a level for Store and Reload.
+#include <algorithm>
 #include <new>
 
 #include "audio/audio.h"
@@ -170,7 +171,8 @@ bool tickLevel(level::Level& level, const Options& options) {
       if (spawnWumpkin(level, uint32_t(level.entranceX[size_t(slot)]),
                        uint32_t(level.entranceY[size_t(slot)]))) {
         level.nextEntrance = (level.nextEntrance + 1) % 4;
-        level.releaseCountdown = (107 - level.releaseRate) / 2;
+        // Rates of 106 and more would give no interval at all and stop the releases.
+        level.releaseCountdown = std::max((107 - level.releaseRate) / 2, 1);
         level.creaturesOut += 1;
         level.toRelease -= 1;
       } else {
