@@ -190,7 +190,9 @@ TEST_F(RulesTest, AssignToSelected) {
 TEST_F(RulesTest, ReleaseRateLimits) {
   struct Case { int32_t rate, min, delta, expect; };
   for (Case c : {Case{50, 20, -1000, 20}, Case{50, 20, 1000, 99}, Case{50, 20, 10, 60},
-                 Case{20, 20, -1, 20}, Case{98, 1, INT32_MAX, 99}, Case{10, 1, INT32_MIN, 1}}) {
+                 Case{20, 20, -1, 20}, Case{98, 1, INT32_MAX, 99}, Case{10, 1, INT32_MIN, 1},
+                 // A minimum above 99 (from a level file) still holds.
+                 Case{120, 120, 1, 120}, Case{120, 120, -5, 120}}) {
     level::Level l;
     l.releaseRate = c.rate;
     l.minReleaseRate = c.min;

@@ -43,7 +43,9 @@ TEST_F(TickTest, StartSequenceHoldsEntrancesThenReleasesAtTick40) {
 
 TEST_F(TickTest, ReleaseIntervalFollowsRate) {
   struct Case { int rate, interval; };
-  for (Case c : {Case{1, 53}, Case{50, 28}, Case{99, 4}, Case{2, 52}}) {
+  // Rates of 106 and more come only from level files; they release every tick.
+  for (Case c : {Case{1, 53}, Case{50, 28}, Case{99, 4}, Case{2, 52}, Case{105, 1}, Case{106, 1},
+                 Case{200, 1}}) {
     SCOPED_TRACE(c.rate);
     Scene s;
     s.level.releaseRate = c.rate;
