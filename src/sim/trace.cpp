@@ -57,17 +57,16 @@ std::string actionTraceLine(size_t index, uint32_t tick, bool result) {
          ",\"result\":" + jsonBool(result) + "}";
 }
 
-std::string tickTraceLine(const level::Level& level, uint32_t n, bool over,
-                          const std::vector<unsigned>& sounds, std::optional<uint32_t> terrainCrc) {
-  std::string s;
-  s.reserve(256);
+void appendLevelState(std::string& s, const level::Level& level, bool over,
+                      const std::vector<unsigned>* sounds, std::optional<uint32_t> terrainCrc) {
   auto num = [&](const char* key, int64_t v) {
     s += ",\"";
     s += key;
     s += "\":";
     s += std::to_string(v);
   };
-  s += "{\"t\":" + std::to_string(n) + ",\"over\":" + jsonBool(over);
+  s += "\"over\":";
+  s += jsonBool(over);
   num("timeLeft", level.timeLeftTicks);
   num("toRelease", level.toRelease);
   num("out", level.creaturesOut);
@@ -91,15 +90,18 @@ std::string tickTraceLine(const level::Level& level, uint32_t n, bool over,
     ++index;
   }
   s += selected < 0 ? "null" : std::to_string(selected);
-  s += ",\"sounds\":[";
-  for (size_t i = 0; i < sounds.size(); ++i) {
-    if (i) s += ',';
-    const char* name = audio::soundName(sounds[i]);
-    s += '"';
-    s += name ? name : "?";
-    s += '"';
+  if (sounds) {
+    s += ",\"sounds\":[";
+    for (size_t i = 0; i < sounds->size(); ++i) {
+      if (i) s += ',';
+      const char* name = audio::soundName((*sounds)[i]);
+      s += '"';
+      s += name ? name : "?";
+      s += '"';
+    }
+    s += ']';
   }
-  s += "],\"objects\":[";
+  s += ",\"objects\":[";
   for (size_t i = 0; i < level.objects.size(); ++i) {
     if (i) s += ',';
     s += level.objects[i] ? std::to_string(level.objects[i]->frame) : "null";
@@ -122,6 +124,14 @@ std::string tickTraceLine(const level::Level& level, uint32_t n, bool over,
   }
   s += "],\"terrainCrc\":";
   s += terrainCrc ? std::to_string(*terrainCrc) : "null";
+}
+
+std::string tickTraceLine(const level::Level& level, uint32_t n, bool over,
+                          const std::vector<unsigned>& sounds, std::optional<uint32_t> terrainCrc) {
+  std::string s;
+  s.reserve(256);
+  s += "{\"t\":" + std::to_string(n) + ',';
+  appendLevelState(s, level, over, &sounds, terrainCrc);
   s += '}';
   return s;
 }

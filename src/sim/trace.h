@@ -34,6 +34,10 @@ bool applyPlayAction(level::Level& level, const PlayAction& action, Options& opt
 std::vector<uint8_t> terrainBytes(const level::Level& level);
 
 std::string actionTraceLine(size_t index, uint32_t tick, bool result);
+// The level's state as JSON members without the braces, from "over" to "terrainCrc"
+// (null when absent). With `sounds`, their names follow "selected".
+void appendLevelState(std::string& s, const level::Level& level, bool over,
+                      const std::vector<unsigned>* sounds, std::optional<uint32_t> terrainCrc);
 // The state after call n. terrainCrc is written as null when absent.
 std::string tickTraceLine(const level::Level& level, uint32_t n, bool over,
                           const std::vector<unsigned>& sounds, std::optional<uint32_t> terrainCrc);

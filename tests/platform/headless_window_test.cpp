@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/headless/headless_window.h"
+#include "platform/surface.h"
 
 namespace {
 
@@ -53,6 +54,23 @@ TEST(HeadlessWindow, RunFramesStopsWithoutATimerAndAfterDestroy) {
   w.destroy();
   EXPECT_EQ(w.runFrames(2), 0);
   EXPECT_EQ(timers, 2);
+}
+
+TEST(HeadlessWindow, KeepsEveryPresentedFrameOrOnlyTheLast) {
+  auto back = platform::Surface::create(320, 240);
+  ASSERT_TRUE(back);
+  for (bool lastOnly : {false, true}) {
+    SCOPED_TRACE(lastOnly);
+    HeadlessWindow w;
+    w.config().keepLastFrameOnly = lastOnly;
+    for (uint16_t colour : {0x1111, 0x2222, 0x3333}) {
+      ASSERT_TRUE(back->fill({0, 0, 320, 240}, colour));
+      w.present(*back);
+    }
+    ASSERT_EQ(w.frames().size(), lastOnly ? 1u : 3u);
+    EXPECT_EQ(w.frames().front().at(5, 5), lastOnly ? 0x3333 : 0x1111);
+    EXPECT_EQ(w.frames().back().at(319, 239), 0x3333);
+  }
 }
 
 }  // namespace

@@ -10,4 +10,5 @@ int cmdInfo(const std::vector<std::string>& args);
 int cmdImage(const std::vector<std::string>& args);
 int cmdLevel(const std::vector<std::string>& args);
 int cmdPlay(const std::vector<std::string>& args);
+int cmdSession(const std::vector<std::string>& args);
 int cmdDemo(const std::vector<std::string>& args);

@@ -27,6 +27,9 @@ const Command kCommands[] = {
      "play LEVELFILE SECTION --main MAINDAT [--odd-table INDEX] [--actions ACTIONS.json] "
      "[--max-ticks N] [--fatal-fall H] [--pick D] [--no-priority] [--frames DIR --every K] "
      "--trace OUT.jsonl"},
+    {"session", cmdSession,
+     "session GAMEDIR --input EVENTS.json --frames N --trace OUT.jsonl "
+     "[--shots DIR --shot-every K]"},
     {"demo", cmdDemo, "demo OUTDIR [--sheets DIR]"},
 };
 

@@ -124,12 +124,13 @@ int HeadlessWindow::runFrames(int n) {
 }
 
 void HeadlessWindow::present(const Surface& backBuffer) {
-  Frame f;
-  f.pixels.resize(size_t(320) * 240);
+  // A long run keeps one frame and reuses its pixels rather than growing without end.
+  if (!config_.keepLastFrameOnly || frames_.empty()) frames_.emplace_back();
+  Frame& f = frames_.back();
+  f.pixels.assign(size_t(320) * 240, 0);
   for (int y = 0; y < 240 && y < backBuffer.height(); ++y)
     for (int x = 0; x < 320 && x < backBuffer.width(); ++x)
       f.pixels[size_t(y) * 320 + size_t(x)] = backBuffer.pixel(x, y);
-  frames_.push_back(std::move(f));
 }
 
 void HeadlessWindow::messageBox(const std::string& caption, const std::string& text) {

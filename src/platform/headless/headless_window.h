@@ -23,6 +23,8 @@ class HeadlessWindow : public Window {
     // getMessage synthesises at most this many frames when the queue runs dry,
     // then asks the window to close.
     int frameBudget = 0;
+    // Keep only the last presented frame (long runs); otherwise every one is kept.
+    bool keepLastFrameOnly = false;
   };
 
   struct Frame {
@@ -48,6 +50,7 @@ class HeadlessWindow : public Window {
   int runFrames(int n);
 
   // ---- What the test reads ----
+  // Every presented frame in order, or only the last with keepLastFrameOnly.
   const std::vector<Frame>& frames() const { return frames_; }
   const std::vector<Box>& messageBoxes() const { return boxes_; }
   const std::vector<int>& orientations() const { return orientations_; }  // 0 = restored

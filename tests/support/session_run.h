@@ -1,0 +1,77 @@
+#pragma once
+// Scripted sessions for tests: a program directory with the demo data, and a run of the
+// real program on it in this process with its trace lines parsed. Linked with
+// wumpkins_session and wumpkins_demo.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "demo/demo.h"
+#include "session/session.h"
+#include "shell/event_script.h"
+#include "support/scratch.h"
+
+namespace sessiontest {
+
+// A scratch program directory holding the whole demo data. ok() is false (with the
+// reason in error) when it could not be written.
+struct DemoDir : scratch::Dir {
+  DemoDir() : scratch::Dir("session") {
+    demo::DemoOptions options;
+    options.sourceDir = demo::defaultDemoSourceDir();
+    options.outDir = path();
+    written = demo::writeDemo(options, error);
+  }
+  bool ok() const { return written; }
+  bool written = false;
+  std::string error;
+};
+
+struct Run {
+  // The session's status (0 ran, 1 the game did not start), or 2 when the events were
+  // refused, with the reason in error and nothing run.
+  int status = 0;
+  std::string error;
+  std::vector<std::string> raw;                 // the trace lines as written
+  std::vector<nlohmann::ordered_json> lines;    // the same, parsed; keys in written order
+  std::vector<std::string> messageBoxes;
+  // Frame f (counted from 1) as the trace describes it.
+  const nlohmann::ordered_json& frame(uint32_t f) const { return lines.at(f - 1); }
+};
+
+struct Options {
+  std::string shotsDirectory;  // empty: no pictures
+  uint32_t shotEvery = 1;
+};
+
+// Runs `frames` frames of the program in programDirectory with the events of an events
+// file's text (see shell::parseEventScript).
+inline Run runSession(const std::string& programDirectory, uint32_t frames,
+                      const std::string& eventsJson = "[]", const Options& options = {}) {
+  Run run;
+  const auto* text = reinterpret_cast<const uint8_t*>(eventsJson.data());
+  auto events = shell::parseEventScript(std::span(text, eventsJson.size()), frames, run.error);
+  if (!events) {
+    run.status = 2;
+    return run;
+  }
+  session::SessionConfig config;
+  config.programDirectory = programDirectory;
+  config.events = std::move(*events);
+  config.frames = frames;
+  config.shotsDirectory = options.shotsDirectory;
+  config.shotEvery = options.shotEvery;
+  config.line = [&run](const std::string& line) {
+    run.raw.push_back(line);
+    run.lines.push_back(nlohmann::ordered_json::parse(line, nullptr, false));
+  };
+  const session::SessionResult result = session::runSession(config);
+  run.status = result.status;
+  run.messageBoxes = result.messageBoxes;
+  return run;
+}
+
+}  // namespace sessiontest
