@@ -72,8 +72,11 @@ bool readEvent(const json& e, uint32_t frame, std::vector<ScriptedMessage>& out,
     if (!hasExactly(e, {"activate"})) return false;
     const json& a = e["activate"];
     std::optional<bool> on;
-    if (a.is_boolean()) on = a.get<bool>();
-    else if (auto n = integerIn(a, 0, 1)) on = *n == 1;
+    if (a.is_boolean()) {
+      on = a.get<bool>();
+    } else if (auto n = integerIn(a, 0, 1)) {
+      on = *n == 1;
+    }
     if (!on) return false;
     out.push_back({frame, {Msg::Activate, *on ? 1u : 0u, 0}});
     return true;
@@ -85,7 +88,8 @@ bool readEvent(const json& e, uint32_t frame, std::vector<ScriptedMessage>& out,
 }  // namespace
 
 std::optional<std::vector<ScriptedMessage>> parseEventScript(std::span<const uint8_t> bytes,
-                                                             uint32_t maxFrame, std::string& error) {
+                                                             uint32_t maxFrame,
+                                                             std::string& error) {
   const json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_array()) {
     error = "the events file is not a JSON list";

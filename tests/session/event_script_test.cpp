@@ -8,8 +8,8 @@
 
 namespace {
 
-using platform::Msg;
 using platform::makePointParam;
+using platform::Msg;
 
 struct Expected {
   uint32_t frame;
@@ -75,7 +75,7 @@ TEST(EventScript, RefusesEverythingElseWithAReason) {
       "{}",
       "[1]",
       "[{\"frame\":1,\"key\":13,\"down\":true}",  // cut short
-      R"([{"key":13,"down":true}])",               // no frame
+      R"([{"key":13,"down":true}])",              // no frame
       R"([{"frame":0,"key":13,"down":true}])",
       R"([{"frame":11,"key":13,"down":true}])",  // past the last frame
       R"([{"frame":-1,"key":13,"down":true}])",

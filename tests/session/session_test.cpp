@@ -39,12 +39,12 @@ TEST_F(SessionTrace, OneLinePerFrameWithEveryKeyInOrder) {
   std::vector<std::string> keys;
   for (const auto& item : run.frame(1).items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{
-                      "frame",      "stepped",   "screen",        "level",       "snapshot",
-                      "pack",       "group",     "levelIndex",    "listBar",     "showMostSaved",
-                      "scrollX",    "cursorSkill", "previousSkill", "paused",    "fastForward",
-                      "tapWindow",  "rateHold",  "crawlCount",    "ticks",       "sounds",
-                      "music",      "timerMs",   "orientation",   "keys",        "pressed",
-                      "settings",   "options",   "sim",           "crc",         "crcView",
+                      "frame",     "stepped",     "screen",        "level",   "snapshot",
+                      "pack",      "group",       "levelIndex",    "listBar", "showMostSaved",
+                      "scrollX",   "cursorSkill", "previousSkill", "paused",  "fastForward",
+                      "tapWindow", "rateHold",    "crawlCount",    "ticks",   "sounds",
+                      "music",     "timerMs",     "orientation",   "keys",    "pressed",
+                      "settings",  "options",     "sim",           "crc",     "crcView",
                       "crcPanel"}));
 
   for (uint32_t f = 1; f <= 3; ++f) {
@@ -128,12 +128,14 @@ class SessionCommand : public ::testing::Test {
     ASSERT_TRUE(game.ok()) << game.error;
   }
   int run(const std::string& args) {
-    const std::string cmd = tool_ + " session " + args + " >" + work / "stdout" + " 2>" + work / "stderr";
+    const std::string cmd =
+        tool_ + " session " + args + " >" + work / "stdout" + " 2>" + work / "stderr";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   bool events(const std::string& text) {
-    return writers::writeBytes(work / "events.json", std::vector<uint8_t>(text.begin(), text.end()));
+    return writers::writeBytes(work / "events.json",
+                               std::vector<uint8_t>(text.begin(), text.end()));
   }
   std::string text(const std::string& name) {
     auto b = platform::readFile(work / name);
@@ -160,8 +162,8 @@ TEST_F(SessionCommand, RunsAndWritesTheTraceAndPictures) {
   std::vector<std::string> shots;
   for (const auto& e : fs::directory_iterator(work / "shots")) shots.push_back(e.path().filename());
   std::sort(shots.begin(), shots.end());
-  EXPECT_EQ(shots, (std::vector<std::string>{"frame-000002.png", "frame-000004.png",
-                                             "frame-000005.png"}));
+  EXPECT_EQ(shots,
+            (std::vector<std::string>{"frame-000002.png", "frame-000004.png", "frame-000005.png"}));
 
   // The game closing itself (the Exit key in frame 2) is a completed run.
   ASSERT_TRUE(events(R"([{"frame":2,"key":13,"down":true}])"));

@@ -35,8 +35,8 @@ struct Run {
   // refused, with the reason in error and nothing run.
   int status = 0;
   std::string error;
-  std::vector<std::string> raw;                 // the trace lines as written
-  std::vector<nlohmann::ordered_json> lines;    // the same, parsed; keys in written order
+  std::vector<std::string> raw;               // the trace lines as written
+  std::vector<nlohmann::ordered_json> lines;  // the same, parsed; keys in written order
   std::vector<std::string> messageBoxes;
   // Frame f (counted from 1) as the trace describes it.
   const nlohmann::ordered_json& frame(uint32_t f) const { return lines.at(f - 1); }

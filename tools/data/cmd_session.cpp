@@ -56,7 +56,8 @@ int cmdSession(const std::vector<std::string>& args) {
     }
   }
   if (positional.size() != 1 || inputPath.empty() || !frames || tracePath.empty()) {
-    std::fprintf(stderr, "session: needs GAMEDIR --input EVENTS.json --frames N --trace OUT.jsonl\n");
+    std::fprintf(stderr,
+                 "session: needs GAMEDIR --input EVENTS.json --frames N --trace OUT.jsonl\n");
     return 2;
   }
   if (every && shotsDir.empty()) {

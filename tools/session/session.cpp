@@ -91,7 +91,8 @@ std::string traceLine(const FrameFacts& f) {
 
   member(s, "listBar");
   if (const screens::ScrollBar* bar = screens::listBars().levelListBar.get()) {
-    const uint32_t values[] = {bar->position, bar->thumbLength, bar->rowCount, bar->firstVisibleRow()};
+    const uint32_t values[] = {bar->position, bar->thumbLength, bar->rowCount,
+                               bar->firstVisibleRow()};
     for (size_t i = 0; i < std::size(values); ++i) {
       s += i ? ',' : '[';
       s += std::to_string(values[i]);
@@ -289,7 +290,8 @@ SessionResult runSession(const SessionConfig& config) {
   platform::HeadlessWaveOut waveOut(window);
   window.attach(waveOut);
   for (const shell::ScriptedMessage& e : config.events) {
-    if (e.frame >= 1 && e.frame <= config.frames) window.postBeforeFrame(int(e.frame - 1), e.message);
+    if (e.frame >= 1 && e.frame <= config.frames)
+      window.postBeforeFrame(int(e.frame - 1), e.message);
   }
   if (!config.shotsDirectory.empty()) {
     std::error_code ec;
