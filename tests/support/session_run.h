@@ -3,6 +3,7 @@
 // real program on it in this process with its trace lines parsed. Linked with
 // wumpkins_session and wumpkins_demo.
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ struct Run {
   std::vector<std::string> raw;               // the trace lines as written
   std::vector<nlohmann::ordered_json> lines;  // the same, parsed; keys in written order
   std::vector<std::string> messageBoxes;
+  std::map<uint32_t, std::vector<uint16_t>> pictures;  // Options::keepPictures, by frame
   // Frame f (counted from 1) as the trace describes it.
   const nlohmann::ordered_json& frame(uint32_t f) const { return lines.at(f - 1); }
 };
@@ -45,6 +47,7 @@ struct Run {
 struct Options {
   std::string shotsDirectory;  // empty: no pictures
   uint32_t shotEvery = 1;
+  std::vector<uint32_t> keepPictures;  // frames whose presented picture Run::pictures keeps
 };
 
 // Runs `frames` frames of the program in programDirectory with the events of an events
@@ -64,6 +67,11 @@ inline Run runSession(const std::string& programDirectory, uint32_t frames,
   config.frames = frames;
   config.shotsDirectory = options.shotsDirectory;
   config.shotEvery = options.shotEvery;
+  if (!options.keepPictures.empty())
+    config.picture = [&run, &options](uint32_t frame, const std::vector<uint16_t>& picture) {
+      for (uint32_t keep : options.keepPictures)
+        if (keep == frame) run.pictures[frame] = picture;
+    };
   config.line = [&run](const std::string& line) {
     run.raw.push_back(line);
     run.lines.push_back(nlohmann::ordered_json::parse(line, nullptr, false));

@@ -229,6 +229,10 @@ class SessionWindow final : public platform::HeadlessWindow {
     f.crcView = crcView_;
     f.crcPanel = crcPanel_;
     if (session_.line) session_.line(traceLine(f));
+    if (session_.picture) {
+      static const std::vector<uint16_t> none(size_t(kWidth) * kHeight, 0);
+      session_.picture(frame_, frames().empty() ? none : frames().back().pixels);
+    }
     sounds_.clear();
     if (session_.shotEvery != 0 && frame_ % session_.shotEvery == 0) shoot();
     // Audio time moves with the frames, so played buffers come back to the game.

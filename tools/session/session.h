@@ -19,6 +19,9 @@ struct SessionConfig {
   // last one. Empty directory: none.
   std::string shotsDirectory;
   uint32_t shotEvery = 1;
+  // Receives the last presented picture (320 x 240, row by row; all 0 before the first
+  // present) after each frame's trace line (optional).
+  std::function<void(uint32_t frame, const std::vector<uint16_t>& picture)> picture;
 };
 
 struct SessionResult {
