@@ -46,6 +46,32 @@ const std::string& scratchDir() {
   return *dir;
 }
 
+SessionInput decodeSessionInput(const uint8_t* data, size_t size) {
+  SessionInput in;
+  if (size < 2) return in;
+  in.frames = 1 + uint32_t(data[0] | data[1] << 8) % kMaxSessionFrames;
+  uint32_t frame = 1;
+  for (size_t i = 2; i + 6 <= size; i += 6) {
+    const uint8_t* e = data + i;
+    frame += e[0] % 8;
+    if (frame > in.frames) break;
+    const bool anywhere = e[5] == 255;
+    const int x = anywhere ? (e[2] | e[3] << 8) : e[2] + 256 * (e[3] % 2);
+    const int y = anywhere ? (e[4] | e[3] << 8) : e[4];
+    platform::Message m;
+    switch (e[1] % 6) {
+      case 0: m = {platform::Msg::KeyDown, uintptr_t(0x30 + e[2] % 64), 0}; break;
+      case 1: m = {platform::Msg::KeyUp, uintptr_t(0x30 + e[2] % 64), 0}; break;
+      case 2: m = {platform::Msg::LButtonDown, 0, platform::makePointParam(x, y)}; break;
+      case 3: m = {platform::Msg::MouseMove, 0, platform::makePointParam(x, y)}; break;
+      case 4: m = {platform::Msg::LButtonUp, 0, platform::makePointParam(x, y)}; break;
+      default: m = {platform::Msg::Activate, uintptr_t(e[2] % 2), 0}; break;
+    }
+    in.events.push_back({frame, m});
+  }
+  return in;
+}
+
 void writeScratch(const std::string& relativePath, std::span<const uint8_t> bytes) {
   writers::writeBytes(scratchDir() + relativePath, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }

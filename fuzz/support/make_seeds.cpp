@@ -106,6 +106,32 @@ int main(int argc, char** argv) {
     seed(out, "settings", "keys-only",
          std::vector<uint8_t>(config.begin(), config.begin() + std::min<size_t>(config.size(), 112)));
   }
+  // Sessions: open the first level and play it with the panel and the keys.
+  {
+    auto event = [](std::vector<uint8_t>& in, int step, int kind, int a, int b, int c) {
+      in.insert(in.end(), {uint8_t(step), uint8_t(kind), uint8_t(a), uint8_t(b), uint8_t(c), 0});
+    };
+    auto tap = [&](std::vector<uint8_t>& in, int step, int x, int y) {
+      event(in, step, 2, x % 256, x / 256, y);
+      event(in, 0, 4, x % 256, x / 256, y);
+    };
+    auto key = [&](std::vector<uint8_t>& in, int step, int action) {
+      event(in, step, 0, fuzz::sessionActionKey(action) - 0x30, 0, 0);
+      event(in, 1, 1, fuzz::sessionActionKey(action) - 0x30, 0, 0);
+    };
+    std::vector<uint8_t> play = {uint8_t(1200 % 256), uint8_t(1200 / 256)};
+    tap(play, 1, 260, 140);  // PLAY on the menu
+    tap(play, 2, 200, 100);  // leave the preview
+    tap(play, 7, 175, 170);  // Builder
+    tap(play, 7, 100, 120);  // on the level
+    key(play, 5, screens::FastForward);
+    key(play, 7, screens::Store);
+    tap(play, 7, 310, 170);  // nuke, twice
+    tap(play, 2, 310, 170);
+    key(play, 7, screens::ExitAction);
+    key(play, 4, screens::Reload);
+    seed(out, "session", "play", play);
+  }
   std::printf("%d files seeded\n", n);
   return 0;
 }
