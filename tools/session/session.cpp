@@ -1,6 +1,8 @@
 #include "session/session.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -215,7 +217,8 @@ class SessionWindow final : public platform::HeadlessWindow {
 
  private:
   void afterFrame(bool stepped) {
-    if (pictureChanged_) {
+    // The checksums are only for the trace; a run without one skips them.
+    if (pictureChanged_ && session_.line) {
       pictureChanged_ = false;
       hashPicture();
     }
@@ -245,9 +248,13 @@ class SessionWindow final : public platform::HeadlessWindow {
   void hashPicture() {
     const std::vector<uint16_t>& pixels = frames().back().pixels;
     bytes_.resize(pixels.size() * 2);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-      bytes_[2 * i] = uint8_t(pixels[i] & 0xFF);
-      bytes_[2 * i + 1] = uint8_t(pixels[i] >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(bytes_.data(), pixels.data(), bytes_.size());
+    } else {
+      for (size_t i = 0; i < pixels.size(); ++i) {
+        bytes_[2 * i] = uint8_t(pixels[i] & 0xFF);
+        bytes_[2 * i + 1] = uint8_t(pixels[i] >> 8);
+      }
     }
     const size_t split = size_t(kViewRows) * kWidth * 2;
     const std::span<const uint8_t> all(bytes_);

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_window.h"
 
+#include <algorithm>
+
 #include "platform/surface.h"
 
 namespace platform {
@@ -128,9 +130,11 @@ void HeadlessWindow::present(const Surface& backBuffer) {
   if (!config_.keepLastFrameOnly || frames_.empty()) frames_.emplace_back();
   Frame& f = frames_.back();
   f.pixels.assign(size_t(320) * 240, 0);
-  for (int y = 0; y < 240 && y < backBuffer.height(); ++y)
-    for (int x = 0; x < 320 && x < backBuffer.width(); ++x)
-      f.pixels[size_t(y) * 320 + size_t(x)] = backBuffer.pixel(x, y);
+  const size_t rows = size_t(std::clamp(backBuffer.height(), 0, 240));
+  const size_t columns = size_t(std::clamp(backBuffer.width(), 0, 320));
+  const size_t stride = size_t(backBuffer.strideInPixels());
+  for (size_t y = 0; y < rows; ++y)
+    std::copy_n(backBuffer.data() + y * stride, columns, f.pixels.begin() + ptrdiff_t(y * 320));
 }
 
 void HeadlessWindow::messageBox(const std::string& caption, const std::string& text) {
