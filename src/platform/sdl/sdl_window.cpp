@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/surface.h"
 
@@ -208,7 +209,39 @@ void SdlWindow::postMessage(const Message& m) {
 
 void SdlWindow::postQuit(int code) { postMessage({Msg::Quit, uintptr_t(code), 0}); }
 
+void SdlWindow::schedule(std::vector<ScheduledMessage> messages) {
+  std::stable_sort(messages.begin(), messages.end(),
+                   [](const ScheduledMessage& a, const ScheduledMessage& b) {
+                     return a.frame < b.frame;
+                   });
+  schedule_ = std::move(messages);
+  nextScheduled_ = 0;
+  while (nextScheduled_ < schedule_.size() && schedule_[nextScheduled_].frame <= timerMessages_)
+    ++nextScheduled_;
+}
+
 bool SdlWindow::getMessage(Message& out) {
+  if (!held_.empty()) {
+    out = held_.front();
+    held_.pop_front();
+    return true;
+  }
+  if (!nextMessage(out)) return false;
+  if (out.msg != Msg::Timer) return true;
+  // The timer message that begins a frame: the frame's scheduled messages go first,
+  // as if they had been posted just before it, and the timer waits behind them.
+  ++timerMessages_;
+  for (; nextScheduled_ < schedule_.size() && schedule_[nextScheduled_].frame == timerMessages_;
+       ++nextScheduled_)
+    held_.push_back(schedule_[nextScheduled_].message);
+  if (held_.empty()) return true;
+  held_.push_back(out);
+  out = held_.front();
+  held_.pop_front();
+  return true;
+}
+
+bool SdlWindow::nextMessage(Message& out) {
   for (;;) {
     if (raiseRequested) {
       raiseRequested = 0;

@@ -1,15 +1,18 @@
 #pragma once
 // The game's window on SDL2: the 320 by 240 picture scaled by a whole factor and
 // letterboxed in a resizable window, keys and controller buttons as virtual-key
-// codes, the mouse as the stylus, a frame timer that never queues twice, and the
-// single-instance lock.
+// codes, the mouse as the stylus, a frame timer that never queues twice, messages
+// scheduled by frame (a replayed events file), and the single-instance lock.
 #include <SDL.h>
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_main.h"
 
 namespace platform {
 
@@ -51,10 +54,15 @@ class SdlWindow : public Window {
   void messageBox(const std::string& caption, const std::string& text) override;
 
   int orientation() const { return orientation_; }  // last requested, 0 = restored
+  // Messages to deliver before given timer messages, in their order within a frame.
+  // Replaces any earlier schedule; frames already past are never delivered.
+  void schedule(std::vector<ScheduledMessage> messages);
+  uint32_t timerMessages() const { return timerMessages_; }  // delivered so far
 
  private:
   static uint32_t timerCallback(uint32_t interval, void* self);
   bool translate(const SDL_Event& e, Message& out);
+  bool nextMessage(Message& out);
   bool pointerMessage(int windowX, int windowY, Msg msg, Message& out);
   void redraw();
   void toggleFullscreen();
@@ -75,6 +83,10 @@ class SdlWindow : public Window {
   bool firstFrameShown_ = false;  // announced once, so whoever started the game sees it is up
   int lockFd_ = -1;
   int orientation_ = 0;  // last requested; the desktop picture stays upright
+  std::vector<ScheduledMessage> schedule_;  // by frame, file order kept within one
+  size_t nextScheduled_ = 0;
+  uint32_t timerMessages_ = 0;
+  std::deque<Message> held_;  // a frame's scheduled messages and then its timer message
 };
 
 }  // namespace platform
