@@ -227,7 +227,11 @@ bool SdlWindow::getMessage(Message& out) {
     return true;
   }
   if (!nextMessage(out)) return false;
-  if (out.msg != Msg::Timer) return true;
+  if (out.msg == Msg::Activate) liveActive_ = out.wParam != 0;
+  // A timer message that comes while the window is inactive (before its first
+  // activation, or while the player is in another window) runs no frame, so it does
+  // not count: a replay keeps in step with the frames the game runs.
+  if (out.msg != Msg::Timer || !liveActive_) return true;
   // The timer message that begins a frame: the frame's scheduled messages go first,
   // as if they had been posted just before it, and the timer waits behind them.
   ++timerMessages_;

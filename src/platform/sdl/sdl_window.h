@@ -86,6 +86,9 @@ class SdlWindow : public Window {
   std::vector<ScheduledMessage> schedule_;  // by frame, file order kept within one
   size_t nextScheduled_ = 0;
   uint32_t timerMessages_ = 0;
+  // The window is active as far as the machine is concerned (scripted activation aside):
+  // only timer messages that can run a frame count as frames of the schedule.
+  bool liveActive_ = false;
   std::deque<Message> held_;  // a frame's scheduled messages and then its timer message
 };
 
