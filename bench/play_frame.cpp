@@ -16,6 +16,8 @@
 #include "sim/sim.h"
 #include "support/scratch.h"
 
+#include "back_buffer_copy.h"
+
 namespace {
 
 struct PlayingGame {
@@ -93,15 +95,5 @@ void BM_PlayFrame_100Wumpkins(benchmark::State& state) {
   state.counters["wumpkins"] = double(screens::flow().activeLevel ? screens::flow().activeLevel->creatures.size() : 0);
 }
 BENCHMARK(BM_PlayFrame_100Wumpkins);
-
-void BM_Baseline_CopyBackBufferOnce(benchmark::State& state) {
-  auto from = platform::Surface::create(320, 240);
-  auto to = platform::Surface::create(320, 240);
-  for (auto _ : state) {
-    to->blit(0, 0, *from, platform::Rect{0, 0, 320, 240}, false);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_Baseline_CopyBackBufferOnce);
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "sim/sim.h"
 #include "sim/states.h"
 
+#include "back_buffer_copy.h"
+
 namespace {
 
 std::unique_ptr<gfx::Bitmap> blockFrames(int width, int height, int frames, int planes) {
@@ -70,16 +72,6 @@ void BM_DrawLevelView_100Wumpkins32Objects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawLevelView_100Wumpkins32Objects);
-
-void BM_Baseline_CopyBackBufferOnce(benchmark::State& state) {
-  auto from = platform::Surface::create(320, 240);
-  auto to = platform::Surface::create(320, 240);
-  for (auto _ : state) {
-    to->blit(0, 0, *from, platform::Rect{0, 0, 320, 240}, false);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_Baseline_CopyBackBufferOnce);
 
 // 100 Wumpkins each run one step per tick at fixed places over solid ground, with the
 // frame counter going round; each tick's positions and states are restored so the
