@@ -28,7 +28,7 @@ void writeScratch(const std::string& relativePath, std::span<const uint8_t> byte
 inline constexpr uint32_t kMaxSessionFrames = 3000;
 struct SessionInput {
   uint32_t frames = 1;
-  std::vector<shell::ScriptedMessage> events;
+  std::vector<platform::ScheduledMessage> events;
 };
 SessionInput decodeSessionInput(const uint8_t* data, size_t size);
 // The key the session target binds to action i: all 28 lie among the keys it sends.

@@ -39,6 +39,13 @@ inline uintptr_t makePointParam(int x, int y) {
   return uintptr_t(uint16_t(x)) | uintptr_t(uint16_t(y)) << 16;
 }
 
+// A message to be delivered just before timer message number `frame` (counted from 1),
+// as though it had been posted right then: a recorded run replayed.
+struct ScheduledMessage {
+  uint32_t frame = 0;
+  Message message;
+};
+
 // Handles one message; the shell's window procedure.
 using WindowProc = std::function<void(const Message&)>;
 

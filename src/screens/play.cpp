@@ -228,6 +228,8 @@ void draw(FlowState& f, level::Level& lv, const sim::Options& options) {
   if (f.fastForward) drawOutline(274, 160, 25, 36, 2, 0x0580);
   sim::drawLevelView(lv, *back, f.scrollX);
   int64_t mx = 0, my = 0;
+  // A Wumpkin's place is unsigned and unchecked; a marker far off the screen is skipped
+  // before its place is narrowed to the blit's int.
   if (lv.selectedCreature && gui.marker && markerPlace(*lv.selectedCreature, f.scrollX, mx, my) &&
       mx > -100000 && mx < 100000 && my > -100000 && my < 100000)
     gfx::blitBitmap(*gui.marker, *back, kScreenWidth, kScreenHeight, 1, int(mx), int(my), true);

@@ -33,7 +33,8 @@ bool hasExactly(const json& e, std::initializer_list<const char*> keys) {
 }
 
 // Appends the messages of one event; false with the reason in `why` when it is not one.
-bool readEvent(const json& e, uint32_t frame, std::vector<ScriptedMessage>& out, const char*& why) {
+bool readEvent(const json& e, uint32_t frame, std::vector<platform::ScheduledMessage>& out,
+               const char*& why) {
   if (e.contains("key")) {
     why = "a key event is {\"frame\",\"key\":0..255,\"down\":true|false}";
     if (!hasExactly(e, {"key", "down"}) || !e["down"].is_boolean()) return false;
@@ -87,16 +88,15 @@ bool readEvent(const json& e, uint32_t frame, std::vector<ScriptedMessage>& out,
 
 }  // namespace
 
-std::optional<std::vector<ScriptedMessage>> parseEventScript(std::span<const uint8_t> bytes,
-                                                             uint32_t maxFrame,
-                                                             std::string& error) {
+std::optional<std::vector<platform::ScheduledMessage>> parseEventScript(
+    std::span<const uint8_t> bytes, uint32_t maxFrame, std::string& error) {
   const json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_array()) {
     error = "the events file is not a JSON list";
     return std::nullopt;
   }
   const int64_t lastFrame = maxFrame ? int64_t(maxFrame) : int64_t(UINT32_MAX);
-  std::vector<ScriptedMessage> out;
+  std::vector<platform::ScheduledMessage> out;
   for (size_t i = 0; i < doc.size(); ++i) {
     const json& e = doc[i];
     const std::string where = "event " + std::to_string(i) + ": ";

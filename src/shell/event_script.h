@@ -12,11 +12,6 @@
 
 namespace shell {
 
-struct ScriptedMessage {
-  uint32_t frame;  // delivered before this timer message (counted from 1)
-  platform::Message message;
-};
-
 // Parses a JSON list of events:
 //   {"frame":F,"key":K,"down":true|false}           key K (0..255) down or up
 //   {"frame":F,"stylus":"down"|"move"|"up","x":X,"y":Y}
@@ -24,7 +19,7 @@ struct ScriptedMessage {
 //   {"frame":F,"activate":B}                         B true/false or 1/0
 // F is 1..maxFrame (any positive frame when maxFrame is 0), X and Y 0..65535. Anything
 // else is refused: nullopt with a one-line reason in `error`. Messages keep file order.
-std::optional<std::vector<ScriptedMessage>> parseEventScript(std::span<const uint8_t> bytes,
-                                                             uint32_t maxFrame, std::string& error);
+std::optional<std::vector<platform::ScheduledMessage>> parseEventScript(
+    std::span<const uint8_t> bytes, uint32_t maxFrame, std::string& error);
 
 }  // namespace shell

@@ -43,13 +43,12 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
     std::string error;
-    const auto events = shell::parseEventScript(*bytes, 0, error);
+    auto events = shell::parseEventScript(*bytes, 0, error);
     if (!events) {
       std::fprintf(stderr, "wumpkins: %s: %s\n", eventsPath, error.c_str());
       return kUsageError;
     }
-    schedule.reserve(events->size());
-    for (const shell::ScriptedMessage& e : *events) schedule.push_back({e.frame, e.message});
+    schedule = std::move(*events);
   }
   return platform::runOnSdl(shell::programEntry, std::move(schedule));
 }

@@ -18,8 +18,8 @@ struct Expected {
   uintptr_t lParam;
 };
 
-std::optional<std::vector<shell::ScriptedMessage>> parse(const std::string& text, uint32_t maxFrame,
-                                                         std::string& error) {
+std::optional<std::vector<platform::ScheduledMessage>> parse(const std::string& text,
+                                                             uint32_t maxFrame, std::string& error) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
   return shell::parseEventScript(std::span(p, text.size()), maxFrame, error);
 }

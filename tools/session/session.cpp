@@ -300,7 +300,7 @@ SessionResult runSession(const SessionConfig& config) {
   SessionWindow window(std::move(wc), config);
   platform::HeadlessWaveOut waveOut(window);
   window.attach(waveOut);
-  for (const shell::ScriptedMessage& e : config.events) {
+  for (const platform::ScheduledMessage& e : config.events) {
     if (e.frame >= 1 && e.frame <= config.frames)
       window.postBeforeFrame(int(e.frame - 1), e.message);
   }

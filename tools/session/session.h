@@ -12,7 +12,7 @@ namespace session {
 
 struct SessionConfig {
   std::string programDirectory;                // the game's directory
-  std::vector<shell::ScriptedMessage> events;  // as parseEventScript reads them
+  std::vector<platform::ScheduledMessage> events;  // as parseEventScript reads them
   uint32_t frames = 0;                         // timer messages before the window is closed
   std::function<void(const std::string&)> line;  // receives each trace line (optional)
   // Pictures: shotsDirectory + "frame-NNNNNN.png" of every shotEvery-th frame and of the

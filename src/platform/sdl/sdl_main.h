@@ -1,19 +1,11 @@
 #pragma once
 // The real machine: runs the program on the SDL window and sound output. The only
 // way in from the program's entry point, so nothing above the platform sees SDL.
-#include <cstdint>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace platform {
-
-// A message the window delivers just before its timer message number `frame`
-// (counted from 1), as though it had been posted right then.
-struct ScheduledMessage {
-  uint32_t frame = 0;
-  Message message;
-};
 
 // Installs the SDL backends, runs program, uninstalls them; returns program's result.
 // The scheduled messages are mixed into the window's live input.
