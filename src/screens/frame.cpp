@@ -85,8 +85,9 @@ void storeSnapshot() {
   f.snapshotSkill = f.cursorSkill;
 }
 
-bool frameStep() {
-  FlowState& f = flow();
+namespace {
+
+bool step(FlowState& f) {
   f.frameTicks = 0;
   f.levelOver = false;
   if (f.entering()) enterScreen(f);
@@ -107,6 +108,15 @@ bool frameStep() {
     }
   }
   return menuFrame(f);
+}
+
+}  // namespace
+
+bool frameStep() {
+  const bool running = step(flow());
+  // Wheel notches are for the frame that follows them; only the menu uses them.
+  input().wheelNotches = 0;
+  return running;
 }
 
 }  // namespace screens

@@ -34,6 +34,7 @@ struct FlowState {
   int32_t crawlCount = 2;  // frames left without a tick while Crawl is held
   // The menu's record column: the most saved rather than the best time.
   bool showMostSaved = true;
+  bool listDragging = false;  // the list's thumb is held
   // What the last frame did, for traces and tests.
   int32_t frameTicks = 0;  // level ticks run
   bool levelOver = false;  // a tick reported the level over

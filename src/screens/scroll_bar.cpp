@@ -22,6 +22,12 @@ void ScrollBar::scrollToRow(uint32_t r) {
     first = r - (v - 1) / 2;
   else
     first = 0;
+  showFromRow(first);
+}
+
+void ScrollBar::showFromRow(uint32_t first) {
+  const uint32_t v = visibleRows;
+  const uint32_t n = rowCount;
   if (n > v && trackLength > thumbLength)
     // Rounded up so that firstVisibleRow() gives back exactly `first`. With more first
     // rows than pixels of travel that cannot always hold; the list then starts a row or

@@ -17,6 +17,8 @@ struct ScrollBar {
       : trackLength(track), visibleRows(visible), thumbLength(track), rowCount(visible) {}
   void setRowCount(uint32_t n);
   void scrollToRow(uint32_t r);
+  // Puts the thumb where the list starts at row `first` (at most rowCount - visibleRows).
+  void showFromRow(uint32_t first);
   void grab(int32_t p);
   void drag(int32_t p);
   uint32_t firstVisibleRow() const;

@@ -31,8 +31,8 @@ class SessionTrace : public ::testing::Test {
 };
 
 TEST_F(SessionTrace, OneLinePerFrameWithEveryKeyInOrder) {
-  // Frame 2 brings the Up key down.
-  const auto run = sessiontest::runSession(dir.path(), 3, R"([{"frame":2,"key":38,"down":true}])");
+  // Frame 2 brings the Climber key down; the menu leaves its flag alone.
+  const auto run = sessiontest::runSession(dir.path(), 3, R"([{"frame":2,"key":83,"down":true}])");
   ASSERT_EQ(run.status, 0) << run.error;
   ASSERT_EQ(run.lines.size(), 3u);
 
@@ -58,7 +58,7 @@ TEST_F(SessionTrace, OneLinePerFrameWithEveryKeyInOrder) {
     EXPECT_EQ(line["options"], nullptr);
     EXPECT_EQ(line["sim"], nullptr);
     EXPECT_EQ(line["keys"].size(), 28u);
-    EXPECT_EQ(line["pressed"][screens::NavUp], f >= 2);
+    EXPECT_EQ(line["pressed"][screens::SkillClimber], f >= 2);
     EXPECT_NE(line["crc"], 0);
     EXPECT_NE(line["crcView"], 0);
     EXPECT_NE(line["crcPanel"], 0);
