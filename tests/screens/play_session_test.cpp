@@ -27,23 +27,7 @@ constexpr int kStoreKey = 0x71, kReloadKey = 0x70, kExitKey = 0x0D, kBuilderKey 
 // The first play frame: frame 2 taps PLAY on the menu, frame 4 leaves the preview.
 constexpr uint32_t kFirstPlayFrame = 5;
 
-struct Script {
-  json list = json::array();
-  Script& keyDown(uint32_t f, int key) { return add({{"frame", f}, {"key", key}, {"down", true}}); }
-  Script& keyUp(uint32_t f, int key) { return add({{"frame", f}, {"key", key}, {"down", false}}); }
-  // Down in frame f, up in the next.
-  Script& press(uint32_t f, int key) { return keyDown(f, key).keyUp(f + 1, key); }
-  Script& tap(uint32_t f, int x, int y) { return add({{"frame", f}, {"tap", {x, y}}}); }
-  Script& stylus(uint32_t f, const char* kind, int x, int y) {
-    return add({{"frame", f}, {"stylus", kind}, {"x", x}, {"y", y}});
-  }
-  Script& startLevel() { return tap(2, 260, 140).tap(4, 200, 100); }
-  Script& add(json e) {
-    list.push_back(std::move(e));
-    return *this;
-  }
-  std::string text() const { return list.dump(); }
-};
+using sessiontest::Script;
 
 class PlayScreen : public ::testing::Test {
  protected:

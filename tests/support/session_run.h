@@ -31,6 +31,27 @@ struct DemoDir : scratch::Dir {
   std::string error;
 };
 
+// An events file built up event by event.
+struct Script {
+  nlohmann::json list = nlohmann::json::array();
+  Script& keyDown(uint32_t f, int key) { return add({{"frame", f}, {"key", key}, {"down", true}}); }
+  Script& keyUp(uint32_t f, int key) { return add({{"frame", f}, {"key", key}, {"down", false}}); }
+  // Down in frame f, up in the next.
+  Script& press(uint32_t f, int key) { return keyDown(f, key).keyUp(f + 1, key); }
+  Script& tap(uint32_t f, int x, int y) { return add({{"frame", f}, {"tap", {x, y}}}); }
+  Script& stylus(uint32_t f, const char* kind, int x, int y) {
+    return add({{"frame", f}, {"stylus", kind}, {"x", x}, {"y", y}});
+  }
+  Script& wheel(uint32_t f, int notches) { return add({{"frame", f}, {"wheel", notches}}); }
+  // PLAY on the menu in frame 2, PLAY on the preview in frame 4: frame 5 plays.
+  Script& startLevel() { return tap(2, 260, 140).tap(4, 200, 100); }
+  Script& add(nlohmann::json e) {
+    list.push_back(std::move(e));
+    return *this;
+  }
+  std::string text() const { return list.dump(); }
+};
+
 struct Run {
   // The session's status (0 ran, 1 the game did not start), or 2 when the events were
   // refused, with the reason in error and nothing run.
