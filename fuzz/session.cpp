@@ -1,5 +1,6 @@
 // The whole game through a scripted session: any keys (every action bound among them),
-// the stylus anywhere, also off the screen, and activation changes, on the demo data.
+// the stylus anywhere, also off the screen, the wheel, and activation changes, on the
+// demo data.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

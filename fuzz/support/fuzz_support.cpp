@@ -59,13 +59,17 @@ SessionInput decodeSessionInput(const uint8_t* data, size_t size) {
     const int x = anywhere ? (e[2] | e[3] << 8) : e[2] + 256 * (e[3] % 2);
     const int y = anywhere ? (e[4] | e[3] << 8) : e[4];
     platform::Message m;
-    switch (e[1] % 6) {
+    switch (e[1] % 7) {
       case 0: m = {platform::Msg::KeyDown, uintptr_t(0x30 + e[2] % 64), 0}; break;
       case 1: m = {platform::Msg::KeyUp, uintptr_t(0x30 + e[2] % 64), 0}; break;
       case 2: m = {platform::Msg::LButtonDown, 0, platform::makePointParam(x, y)}; break;
       case 3: m = {platform::Msg::MouseMove, 0, platform::makePointParam(x, y)}; break;
       case 4: m = {platform::Msg::LButtonUp, 0, platform::makePointParam(x, y)}; break;
-      default: m = {platform::Msg::Activate, uintptr_t(e[2] % 2), 0}; break;
+      case 5: m = {platform::Msg::Activate, uintptr_t(e[2] % 2), 0}; break;
+      default:
+        m = {platform::Msg::MouseWheel, uintptr_t(intptr_t(e[2] % 9) - 4),
+             platform::makePointParam(x, y)};
+        break;
     }
     in.events.push_back({frame, m});
   }

@@ -23,8 +23,9 @@ void writeScratch(const std::string& relativePath, std::span<const uint8_t> byte
 
 // A session's input: two bytes give the frame count (1..kMaxSessionFrames), then every
 // 6 bytes one event [frame step, kind, a, b, c, d]: the frame advances by step % 8;
-// kind % 6 is key down or up (key 0x30 + a % 64), stylus down, move or up (x = a + 256 *
-// (b % 2), y = c, both anywhere up to 65535 when d is 255), or activation (a % 2).
+// kind % 7 is key down or up (key 0x30 + a % 64), stylus down, move or up (x = a + 256 *
+// (b % 2), y = c, both anywhere up to 65535 when d is 255), activation (a % 2), or the
+// wheel (a % 9 - 4 notches, at the stylus's x and y).
 inline constexpr uint32_t kMaxSessionFrames = 3000;
 struct SessionInput {
   uint32_t frames = 1;

@@ -26,13 +26,18 @@ enum class Msg : uint32_t {
   MouseMove = 0x0200,
   LButtonDown = 0x0201,
   LButtonUp = 0x0202,
+  MouseWheel = 0x020A,
   WaveOutDone = 0x03BD,  // wParam: stream handle, lParam: WaveHeader*
 };
 
 struct Message {
   Msg msg = Msg::Quit;
-  uintptr_t wParam = 0;  // Activate: 0 inactive, 1 active, 2 active by click; keys: virtual-key code
-  uintptr_t lParam = 0;  // pointer messages: x in the low 16 bits, y in the high 16 bits (client pixels)
+  // Activate: 0 inactive, 1 active, 2 active by click; keys: virtual-key code;
+  // MouseWheel: notches as an intptr_t, positive when turned away from the user (up the list)
+  uintptr_t wParam = 0;
+  // pointer messages and MouseWheel: x in the low 16 bits, y in the high 16 bits (client
+  // pixels); MouseWheel may leave it 0 when the position is unknown
+  uintptr_t lParam = 0;
 };
 
 inline uintptr_t makePointParam(int x, int y) {

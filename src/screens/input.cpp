@@ -1,5 +1,6 @@
 #include "screens/input.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace screens {
@@ -76,6 +77,11 @@ void onStylusMove(uintptr_t position) {
 }
 
 void onStylusUp() { input().heldPoint = Point{}; }
+
+void onWheel(int32_t notches) {
+  int32_t& n = input().wheelNotches;
+  n = int32_t(std::clamp<int64_t>(int64_t(n) + notches, -kMaxWheelNotches, kMaxWheelNotches));
+}
 
 void clearPressed() {
   for (KeyBinding& b : input().keyBindings) b.pressed = 0;

@@ -59,6 +59,8 @@ struct InputState {
   Point heldPoint;
   int32_t clientWidth = 320;
   int32_t clientHeight = 240;
+  // Wheel notches since the screens last looked (positive: up the list); they clear it.
+  int32_t wheelNotches = 0;
 };
 InputState& input();
 // Back to the built-in bindings with nothing pressed or held (start of a run, tests).
@@ -70,6 +72,10 @@ void onKeyUp(uint32_t virtualKey);
 void onStylusDown(uintptr_t position);  // x in the low 16 bits, y in the high 16 bits
 void onStylusMove(uintptr_t position);
 void onStylusUp();
+// Adds to wheelNotches, held within +-kMaxWheelNotches so that no flood of wheel events
+// can overflow it.
+inline constexpr int32_t kMaxWheelNotches = 1000;
+void onWheel(int32_t notches);
 void clearPressed();
 const char* keyName(uint32_t virtualKey);
 

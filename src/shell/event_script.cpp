@@ -82,7 +82,15 @@ bool readEvent(const json& e, uint32_t frame, std::vector<platform::ScheduledMes
     out.push_back({frame, {Msg::Activate, *on ? 1u : 0u, 0}});
     return true;
   }
-  why = "not a key, stylus, tap or activate event";
+  if (e.contains("wheel")) {
+    why = "a wheel event is {\"frame\",\"wheel\":-1000..1000}";
+    if (!hasExactly(e, {"wheel"})) return false;
+    const auto notches = integerIn(e["wheel"], -1000, 1000);
+    if (!notches) return false;
+    out.push_back({frame, {Msg::MouseWheel, uintptr_t(intptr_t(*notches)), 0}});
+    return true;
+  }
+  why = "not a key, stylus, tap, activate or wheel event";
   return false;
 }
 

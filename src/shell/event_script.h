@@ -17,6 +17,7 @@ namespace shell {
 //   {"frame":F,"stylus":"down"|"move"|"up","x":X,"y":Y}
 //   {"frame":F,"tap":[X,Y]}                          stylus down then up
 //   {"frame":F,"activate":B}                         B true/false or 1/0
+//   {"frame":F,"wheel":N}                            N (-1000..1000) wheel notches, positive up
 // F is 1..maxFrame (any positive frame when maxFrame is 0), X and Y 0..65535. Anything
 // else is refused: nullopt with a one-line reason in `error`. Messages keep file order.
 std::optional<std::vector<platform::ScheduledMessage>> parseEventScript(

@@ -160,6 +160,10 @@ void windowProc(const platform::Message& m) {
     case Msg::MouseMove: screens::onStylusMove(m.lParam); break;
     case Msg::LButtonDown: screens::onStylusDown(m.lParam); break;
     case Msg::LButtonUp: screens::onStylusUp(); break;
+    case Msg::MouseWheel:
+      // wParam is pointer-wide: clamped first, a huge count cannot wrap when narrowed.
+      screens::onWheel(int32_t(std::clamp<intptr_t>(intptr_t(m.wParam), INT32_MIN, INT32_MAX)));
+      break;
     case Msg::Timer:
       if (!shellState().active || shellState().shutDown) break;
       ++shellState().framesStepped;

@@ -95,6 +95,21 @@ TEST_F(InputTest, StylusTapAndHeldPoint) {
   EXPECT_FALSE(input().tapPoint.absent());
 }
 
+TEST_F(InputTest, WheelNotchesAddUpAndSaturate) {
+  onWheel(3);
+  onWheel(-5);
+  EXPECT_EQ(input().wheelNotches, -2);
+  onWheel(INT32_MAX);  // a flood cannot overflow, and turning back counts at once
+  onWheel(INT32_MAX);
+  EXPECT_EQ(input().wheelNotches, 1000);
+  onWheel(-1);
+  EXPECT_EQ(input().wheelNotches, 999);
+  onWheel(INT32_MIN);
+  EXPECT_EQ(input().wheelNotches, -1000);
+  resetInput();
+  EXPECT_EQ(input().wheelNotches, 0);
+}
+
 TEST(KeyName, Table) {
   struct Case {
     uint32_t key;

@@ -36,7 +36,10 @@ TEST(EventScript, ReadsEveryShapeInFileOrder) {
     {"frame":8,"activate":false},
     {"frame":8,"activate":1},
     {"frame":9,"activate":0},
-    {"frame":10,"activate":true}
+    {"frame":10,"activate":true},
+    {"frame":10,"wheel":-1000},
+    {"frame":10,"wheel":1000},
+    {"frame":10,"wheel":0}
   ])";
   const std::vector<Expected> want = {
       {5, Msg::KeyDown, 13, 0},
@@ -51,6 +54,9 @@ TEST(EventScript, ReadsEveryShapeInFileOrder) {
       {8, Msg::Activate, 1, 0},
       {9, Msg::Activate, 0, 0},
       {10, Msg::Activate, 1, 0},
+      {10, Msg::MouseWheel, uintptr_t(intptr_t(-1000)), 0},
+      {10, Msg::MouseWheel, 1000, 0},
+      {10, Msg::MouseWheel, 0, 0},
   };
   std::string error;
   const auto got = parse(text, 10, error);
@@ -99,6 +105,11 @@ TEST(EventScript, RefusesEverythingElseWithAReason) {
       R"([{"frame":1,"tap":[1,2],"down":true}])",
       R"([{"frame":1,"activate":2}])",
       R"([{"frame":1,"activate":"yes"}])",
+      R"([{"frame":1,"wheel":1001}])",
+      R"([{"frame":1,"wheel":-1001}])",
+      R"([{"frame":1,"wheel":1.5}])",
+      R"([{"frame":1,"wheel":"1"}])",
+      R"([{"frame":1,"wheel":1,"x":10,"y":10}])",
       R"([{"frame":1,"quit":true}])",
       R"([{"frame":1,"activate":1},{"frame":1,"activate":3}])",  // one bad event spoils the file
   };

@@ -287,6 +287,18 @@ TEST_F(ShellTest, StylusIsScaledFromTheClientAreaMeasuredAtCreation) {
   EXPECT_TRUE(screens::input().heldPoint.absent());
 }
 
+TEST_F(ShellTest, WheelMessagesAddTheirSignedNotches) {
+  platform::backends().window = &window;
+  shell::windowProc({Msg::MouseWheel, uintptr_t(intptr_t(-2)), 0});
+  shell::windowProc({Msg::MouseWheel, 5, platform::makePointParam(10, 10)});
+  EXPECT_EQ(screens::input().wheelNotches, 3);
+  // Counts past 32 bits saturate rather than wrap to what their low half says (0 here).
+  shell::windowProc({Msg::MouseWheel, uintptr_t(1) << 32, 0});
+  EXPECT_EQ(screens::input().wheelNotches, 1000);
+  shell::windowProc({Msg::MouseWheel, uintptr_t(-(intptr_t(1) << 32)), 0});
+  EXPECT_EQ(screens::input().wheelNotches, -1000);
+}
+
 TEST_F(ShellTest, ProgramDirectoryIsCutAfterItsLastSeparator) {
   struct Case {
     const char* path;

@@ -345,6 +345,21 @@ bool SdlWindow::translate(const SDL_Event& e, Message& out) {
     case SDL_MOUSEMOTION:
       if (!window_) return false;
       return pointerMessage(e.motion.x, e.motion.y, Msg::MouseMove, out);
+    case SDL_MOUSEWHEEL: {
+      if (!window_ || e.wheel.y == 0) return false;  // sideways scrolling means nothing here
+      // SDL flips the sign under the desktop's natural scrolling; positive stays away
+      // from the user, whatever the desktop setting.
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      const int x = e.wheel.mouseX, y = e.wheel.mouseY;
+#else
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+#endif
+      if (!pointerMessage(x, y, Msg::MouseWheel, out)) return false;
+      out.wParam = uintptr_t(intptr_t(notches));
+      return true;
+    }
     case SDL_CONTROLLERDEVICEADDED:
       SDL_GameControllerOpen(e.cdevice.which);
       return false;

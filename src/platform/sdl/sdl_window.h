@@ -1,8 +1,9 @@
 #pragma once
 // The game's window on SDL2: the 320 by 240 picture scaled by a whole factor and
 // letterboxed in a resizable window, keys and controller buttons as virtual-key
-// codes, the mouse as the stylus, a frame timer that never queues twice, messages
-// scheduled by frame (a replayed events file), and the single-instance lock.
+// codes, the mouse as the stylus and its wheel as notches, a frame timer that never
+// queues twice, messages scheduled by frame (a replayed events file), and the
+// single-instance lock.
 #include <SDL.h>
 
 #include <atomic>
