@@ -54,7 +54,6 @@ struct Point {
 struct InputState {
   std::array<KeyBinding, kActionCount> keyBindings;
   uint32_t lastKeyDown = 0;
-  int32_t wheelNotches = 0;  // TEMP until the wheel branch lands
   Point tapPoint;
   Point heldPoint;
   int32_t clientWidth = 320;

@@ -103,7 +103,7 @@ void onNavigation() {
 }
 
 // The mouse wheel moves the list a row a notch, as dragging the thumb would.
-void onWheel(int32_t notches) {
+void scrollByWheel(int32_t notches) {
   ScrollBar* bar = listBars().levelListBar.get();
   if (notches == 0 || !bar || bar->rowCount <= bar->visibleRows) return;
   const int64_t last = int64_t(bar->rowCount - bar->visibleRows);
@@ -197,7 +197,7 @@ bool menuFrame(FlowState& f) {
         case TapResult::Handled: break;
       }
     }
-    onWheel(in.wheelNotches);
+    scrollByWheel(in.wheelNotches);
   }
   onNavigation();
   draw(f);
