@@ -2,9 +2,6 @@
 // data with its first level changed to show the case.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,32 +9,13 @@
 #include "gfx/main_data.h"
 #include "screens/frame.h"
 #include "shell/shell.h"
+#include "support/changed_demo.h"
 #include "support/session_run.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 using nlohmann::json;
-
-// The demo data written from a copy of its sources whose first level `change` edits.
-struct ChangedDemo : scratch::Dir {
-  explicit ChangedDemo(const std::function<void(json& level)>& change) : scratch::Dir("panel") {
-    const std::string source = path() + "source";
-    fs::copy(demo::defaultDemoSourceDir(), source, fs::copy_options::recursive);
-    const std::string levels = source + "/pack/levels/easy.json";
-    json doc = json::parse(std::ifstream(levels));
-    change(doc["levels"][0]);
-    std::ofstream(levels) << doc.dump(1);
-    demo::DemoOptions options;
-    options.sourceDir = source;
-    options.outDir = game();
-    written = demo::writeDemo(options, error);
-  }
-  std::string game() const { return path() + "game/"; }
-  bool written = false;
-  std::string error;
-};
+using sessiontest::ChangedDemo;
 
 using Picture = std::vector<uint16_t>;
 uint16_t at(const Picture& p, int x, int y) { return p[size_t(y) * 320 + size_t(x)]; }
