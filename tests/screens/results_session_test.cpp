@@ -33,25 +33,7 @@ using sessiontest::ChangedDemo;
 // Keys bound by default.
 constexpr int kExitKey = 0x0D, kLeftKey = 0x25, kRightKey = 0x27, kDownKey = 0x28;
 
-struct Script {
-  json list = json::array();
-  Script& press(uint32_t f, int key) {
-    add({{"frame", f}, {"key", key}, {"down", true}});
-    return add({{"frame", f + 1}, {"key", key}, {"down", false}});
-  }
-  Script& tap(uint32_t f, int x, int y) { return add({{"frame", f}, {"tap", {x, y}}}); }
-  Script& stylus(uint32_t f, const char* kind, int x, int y) {
-    return add({{"frame", f}, {"stylus", kind}, {"x", x}, {"y", y}});
-  }
-  // PLAY on the menu, then on the preview from frame f, and fast forward.
-  Script& attempt(uint32_t f) { return tap(f + 2, 200, 100).tap(f + 4, 285, 170); }
-  Script& firstAttempt() { return tap(2, 260, 140).attempt(2); }
-  Script& add(json e) {
-    list.push_back(std::move(e));
-    return *this;
-  }
-  std::string text() const { return list.dump(); }
-};
+using sessiontest::Script;
 
 // The first frame from `from` on whose trace shows `screen`; 0 when none does.
 uint32_t frameOf(const sessiontest::Run& r, int screen, uint32_t from = 1) {
@@ -325,3 +307,24 @@ TEST_F(ResultsScreen, ThePreviewSkipsALevelThatCannotBeBuilt) {
 }
 
 }  // namespace
+
+TEST_F(ResultsScreen, RetryKeepsTheStoredMomentAndNextDropsIt) {
+  sessiontest::DemoDir dir;
+  ASSERT_TRUE(dir.ok()) << dir.error;
+  constexpr int kStoreKey = 0x71;
+  Script s = Script().firstAttempt().press(8, kStoreKey);
+  const uint32_t end = frameOf(run(dir.path(), 300, s), screens::Results);
+  ASSERT_NE(end, 0u);
+  const uint32_t retry = end + 2;
+  s.press(retry, kDownKey).attempt(retry);
+  const uint32_t again = frameOf(run(dir.path(), 2 * end + 10, s), screens::Results, retry + 1);
+  ASSERT_NE(again, 0u);
+  const auto r = run(dir.path(), again + 4, s.press(again + 2, kRightKey));
+  EXPECT_EQ(r.frame(end)["snapshot"], true);
+  EXPECT_EQ(r.frame(retry + 1)["snapshot"], true);  // the same level again
+  EXPECT_EQ(r.frame(again)["snapshot"], true);
+  EXPECT_EQ(r.frame(again + 2)["snapshot"], false);  // the next level
+  EXPECT_EQ(r.frame(again + 3)["screen"], screens::Preview);
+  EXPECT_EQ(r.frame(again + 3)["levelIndex"], 1);
+  EXPECT_EQ(r.frame(again + 3)["level"], true);
+}

@@ -45,6 +45,11 @@ struct Script {
   Script& wheel(uint32_t f, int notches) { return add({{"frame", f}, {"wheel", notches}}); }
   // PLAY on the menu in frame 2, PLAY on the preview in frame 4: frame 5 plays.
   Script& startLevel() { return tap(2, 260, 140).tap(4, 200, 100); }
+  // An attempt that runs by itself: from a preview entered in frame f, PLAY two frames
+  // later and fast forward two frames after that.
+  Script& attempt(uint32_t f) { return tap(f + 2, 200, 100).tap(f + 4, 285, 170); }
+  // PLAY on the menu in frame 2, then the attempt.
+  Script& firstAttempt() { return tap(2, 260, 140).attempt(2); }
   Script& add(nlohmann::json e) {
     list.push_back(std::move(e));
     return *this;
