@@ -32,14 +32,17 @@ constexpr int kGroupUpX = 20, kGroupUpY = 95;
 constexpr int kPackLeftX = 65, kPackRightX = 95, kPackArrowY = 28;
 int rowY(int row) { return 136 + 10 * row + 5; }
 
+std::string levelName(int number) {
+  std::string name = "L";
+  name += std::to_string(number);
+  return name;
+}
+
 // n levels of the demo's first file, named "L1", "L2", ...
 writers::IniGroup group(const std::string& name, int n) {
   writers::IniGroup g{name, {}};
-  for (int i = 0; i < n; ++i) {
-    std::string level = "L";
-    level += std::to_string(i + 1);
-    g.levels.push_back({level, "LEVEL000.DAT", uint32_t(i % 8), 1, {}});
-  }
+  for (int i = 0; i < n; ++i)
+    g.levels.push_back({levelName(i + 1), "LEVEL000.DAT", uint32_t(i % 8), 1, {}});
   return g;
 }
 
@@ -220,6 +223,40 @@ TEST_F(Menu, RecordsStandWhereTheirLengthPutsThem) {
       for (int x = 0; x < 320; ++x) wrong += got[size_t(y) * 320 + x] != expected->pixel(x, y);
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// The whole menu: background, title, group name in capitals, thumb, selection, the
+// headings and the rows from the first visible one.
+TEST_F(Menu, DrawsTheListOfTheGroupOverItsBackground) {
+  writeSettings([](screens::Settings& s) { s.showAllLevels = 1; });
+  writeIni({group("Long list", 20)});
+  writeRecords(std::vector<writers::LevelRecord>(15, {100, 20}));
+  sessiontest::Options keep;
+  keep.keepPictures = {3};
+  const auto r = run(3, Script().wheel(3, 1), keep);  // rows 10..18, the 16th selected
+  ASSERT_EQ(r.frame(3)["listBar"], json::array({44, 38, 20, 10}));
+
+  ASSERT_EQ(gfx::loadMainAndGuiData(dir.path()), gfx::DataLoad::Complete);
+  const gfx::GuiAssets& gui = gfx::mainData().gui;
+  auto want = platform::Surface::create(320, 240);
+  ASSERT_TRUE(want);
+  gfx::blitBitmap(*gui.menuBackground, *want, 320, 240, 0, 0, 0, false);
+  gfx::drawText(*gui.largeFont, *want, 320, 240, "WUMPKINS DEMO", 51, 3);
+  gfx::drawText(*gui.largeFontSecond, *want, 320, 240, "LONG LIST", 35, 96);
+  want->fill({205, 138 + 44, 213, 138 + 44 + 38}, 0x0280);
+  want->fill({15, 136 + 50, 204, 146 + 50}, 0xD69A);
+  gfx::drawText(*gui.smallFont, *want, 320, 240, "Level", 16, 124);
+  gfx::drawText(*gui.smallFont, *want, 320, 240, "Most Saved", 156, 124);
+  for (int row = 0; row < 9; ++row) {
+    const int level = 11 + row, y = 136 + 10 * row;
+    if (level <= 15) gfx::drawText(*gui.smallFont, *want, 320, 240, "100%", 181, y);
+    gfx::drawText(*gui.smallFont, *want, 320, 240, levelName(level), 16, y);
+  }
+  const std::vector<uint16_t>& got = r.pictures.at(3);
+  int wrong = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) wrong += got[size_t(y) * 320 + x] != want->pixel(x, y);
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
