@@ -61,7 +61,8 @@ TapResult onTap(FlowState& f, const Point& tap) {
     f.showMostSaved = !f.showMostSaved;
   } else if (inside(tap, 10, kListTop, 200, 225)) {
     // Only a row that shows a level can be chosen; a tap below the last one is ignored.
-    const uint32_t row = (bar ? bar->firstVisibleRow() : 0) + uint32_t(tap.y - kListTop) / kRowHeight;
+    const uint32_t first = bar ? bar->firstVisibleRow() : 0;
+    const uint32_t row = first + uint32_t(tap.y - kListTop) / kRowHeight;
     if (g && row < listedRows(g)) g->currentLevelIndex = row;
   } else if (inside(tap, 13, 91, 30, 101)) {
     setFlag(NavUp);

@@ -11,7 +11,8 @@ void drawTiledBackground() {
   platform::Surface* back = backBuffer();
   const gfx::Bitmap* tile = gfx::mainData().gui.backgroundTile.get();
   if (!back || !tile) return;
-  for (int y : {0, 104, 208}) gfx::blitBitmap(*tile, *back, kScreenWidth, kScreenHeight, 0, 0, y, false);
+  for (int y : {0, 104, 208})
+    gfx::blitBitmap(*tile, *back, kScreenWidth, kScreenHeight, 0, 0, y, false);
 }
 
 void drawLines(const std::vector<TextLine>& lines) {

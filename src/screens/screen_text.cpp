@@ -76,7 +76,8 @@ void verdictAgainstRecord(std::vector<TextLine>& out, const AttemptCounts& c,
   int y = 116;
   if (c.percent > e.mostSaved) {
     out.push_back({TextLine::Medium, "Record number of wumpkins saved!", 34, 116});
-    out.push_back({TextLine::Medium, percentText("Your previous record was %i%%", e.mostSaved), 48, 136});
+    out.push_back(
+        {TextLine::Medium, percentText("Your previous record was %i%%", e.mostSaved), 48, 136});
     y = 156;
   }
   if (uint32_t(c.secondsTaken) < e.bestTime) {
@@ -84,7 +85,8 @@ void verdictAgainstRecord(std::vector<TextLine>& out, const AttemptCounts& c,
     y += 20;
   }
   if (y != 116) return;
-  out.push_back({TextLine::Medium, "You'll need to be faster than " + clockText(e.bestTime), 31, 116});
+  out.push_back(
+      {TextLine::Medium, "You'll need to be faster than " + clockText(e.bestTime), 31, 116});
   if (e.mostSaved >= 100)
     out.push_back({TextLine::Medium, "for a new record.", 94, 136});
   else
