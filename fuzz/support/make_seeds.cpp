@@ -131,6 +131,25 @@ int main(int argc, char** argv) {
     key(play, 7, screens::ExitAction);
     key(play, 4, screens::Reload);
     seed(out, "session", "play", play);
+
+    // The menu: groups, rows, the record column, the thumb dragged, the wheel; then a
+    // level through its preview, played fast to its results and left by NEXT.
+    std::vector<uint8_t> menu = {uint8_t(600 % 256), uint8_t(600 / 256)};
+    tap(menu, 2, 20, 95);    // next group
+    tap(menu, 2, 20, 110);   // previous group
+    tap(menu, 2, 95, 28);    // next pack (none: the list is reset)
+    tap(menu, 2, 50, 151);   // second row
+    tap(menu, 2, 160, 125);  // best times
+    event(menu, 2, 2, 210, 0, 150);  // the thumb, held and dragged down
+    event(menu, 1, 3, 210, 0, 224);
+    event(menu, 1, 4, 210, 0, 224);
+    event(menu, 2, 6, 0, 0, 0);  // wheel up four, then down four
+    event(menu, 1, 6, 8, 0, 0);
+    tap(menu, 2, 260, 140);  // PLAY
+    tap(menu, 3, 200, 100);  // and again on the preview
+    tap(menu, 3, 285, 170);  // fast forward
+    key(menu, 7, screens::NavRight);
+    seed(out, "session", "menu", menu);
   }
   std::printf("%d files seeded\n", n);
   return 0;
