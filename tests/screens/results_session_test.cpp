@@ -117,6 +117,12 @@ class ResultsScreen : public ::testing::Test {
     EXPECT_EQ(r.lines.size(), frames);
     return r;
   }
+
+  // The frame in which the results of a first attempt that runs by itself show; 0 when
+  // they do not within 300 frames.
+  static uint32_t firstResults(const std::string& game, const Solved& solved = {}) {
+    return frameOf(run(game, 300, Script().firstAttempt(), solved), screens::Results);
+  }
 };
 
 // The first level with a second entrance far right over nothing: every other Wumpkin
@@ -160,8 +166,7 @@ TEST_F(ResultsScreen, RightOnAtTheFirstPassThenARecordTimeAgainstIt) {
   ChangedDemo dir(halfFallOut);
   ASSERT_TRUE(dir.written) << dir.error;
   const std::string pack = dir.game() + "demo/";
-  const uint32_t firstEnd =
-      frameOf(run(dir.game(), 300, Script().firstAttempt()), screens::Results);
+  const uint32_t firstEnd = firstResults(dir.game());
   ASSERT_NE(firstEnd, 0u);
   // Nav. D retries the pass; the second attempt raises the release rate at once, so it
   // takes less time; MENU leaves its results once it is surely over.
@@ -212,8 +217,7 @@ TEST_F(ResultsScreen, AFailureOffersOnlyRetryWhichNavRChoosesAndIsNeverRecorded)
   });
   ASSERT_TRUE(dir.written) << dir.error;
   const std::string pack = dir.game() + "demo/";
-  const uint32_t firstEnd =
-      frameOf(run(dir.game(), 300, Script().firstAttempt()), screens::Results);
+  const uint32_t firstEnd = firstResults(dir.game());
   ASSERT_NE(firstEnd, 0u);
   const uint32_t retry = firstEnd + 2, leave = 2 * firstEnd + 10;
   const Script s =
@@ -249,8 +253,7 @@ TEST_F(ResultsScreen, NextAfterTheGroupsLastLevelShowsTheMenu) {
   const std::string pack = dir.game() + "demo/";
   Solved solved;
   for (size_t i = 0; i < 7; ++i) solved.push_back({i, {100, 30}});
-  const uint32_t end =
-      frameOf(run(dir.game(), 300, Script().firstAttempt(), solved), screens::Results);
+  const uint32_t end = firstResults(dir.game(), solved);
   ASSERT_NE(end, 0u);
   const auto r =
       run(dir.game(), end + 4, Script().firstAttempt().press(end + 2, kRightKey), solved);
@@ -269,7 +272,7 @@ TEST_F(ResultsScreen, ExitRecordsThePassAndMovesOn) {
   sessiontest::DemoDir dir;
   ASSERT_TRUE(dir.ok()) << dir.error;
   const std::string pack = dir.path() + "demo/";
-  const uint32_t end = frameOf(run(dir.path(), 300, Script().firstAttempt()), screens::Results);
+  const uint32_t end = firstResults(dir.path());
   ASSERT_NE(end, 0u);
   const auto r = run(dir.path(), end + 4, Script().firstAttempt().press(end + 2, kExitKey));
   EXPECT_EQ(r.frame(end + 3)["screen"], screens::Menu);
