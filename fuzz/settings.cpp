@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Whatever the file held, the key names must stay printable and the frame timer
   // must get an interval.
   for (const auto& b : screens::input().keyBindings) (void)screens::keyName(uint32_t(b.key));
-  (void)shell::frameInterval(screens::settings().gameSpeed);
+  (void)screens::frameInterval(screens::settings().gameSpeed);
   return 0;
 }

@@ -46,16 +46,32 @@ void decode(std::span<const uint8_t> b) {
     *v = b[at++];
 }
 
-}  // namespace
+struct SettingsStore {
+  Settings values;
+  std::string directory;
+};
 
-Settings& settings() {
-  static Settings s;
+SettingsStore& store() {
+  static SettingsStore s;
   return s;
 }
 
-void resetSettings() { settings() = Settings{}; }
+}  // namespace
+
+Settings& settings() { return store().values; }
+
+void resetSettings() { store() = SettingsStore{}; }
+
+const std::string& settingsDirectory() { return store().directory; }
+
+uint32_t frameInterval(int32_t gameSpeed) {
+  // The file may hold any speed; outside the range the options offer it would
+  // divide by zero or stall the game, so the timer takes the nearest offered value.
+  return uint32_t(6000 / std::clamp(gameSpeed, 50, 150));
+}
 
 void loadSettings(const std::string& programDirectory) {
+  store().directory = programDirectory;
   const auto file = platform::readFile(programDirectory + "config.sav");
   if (!file) return;
   // The file's bytes are laid over the values in force, so whatever a short file

@@ -11,6 +11,7 @@
 #include "screens/display.h"
 #include "screens/frame.h"
 #include "screens/input.h"
+#include "screens/options.h"
 #include "screens/scroll_bar.h"
 #include "screens/settings.h"
 #include "sim/sim.h"
@@ -18,9 +19,6 @@
 namespace shell {
 
 namespace {
-
-constexpr int kOrientation90 = 1;
-constexpr int kOrientation270 = 4;
 
 platform::Window* window() { return platform::backends().window; }
 
@@ -44,11 +42,11 @@ bool createMainWindow(platform::Window& w) {
 
 void onCreate(platform::Window& w) {
   const screens::Settings& s = screens::settings();
-  w.changeDisplayOrientation(s.rotate270 ? kOrientation270 : kOrientation90);
+  w.changeDisplayOrientation(screens::displayOrientation(s));
   w.openInput();
   screens::InputState& in = screens::input();
   w.clientSize(in.clientWidth, in.clientHeight);
-  w.setTimer(frameInterval(s.gameSpeed));
+  w.setTimer(screens::frameInterval(s.gameSpeed));
 }
 
 void onClose(platform::Window& w) {
@@ -79,6 +77,7 @@ void resetProcessState() {
   screens::releaseListBars();
   screens::releaseDisplay();
   screens::resetInput();
+  screens::resetOptions();
   screens::resetSettings();
   packs::discardPacks();
   gfx::mainData() = gfx::MainData{};
@@ -89,17 +88,6 @@ void resetProcessState() {
 std::string directoryOf(const std::string& programPath) {
   const size_t cut = programPath.find_last_of("/\\");
   return cut == std::string::npos ? programPath : programPath.substr(0, cut + 1);
-}
-
-uint32_t frameInterval(int32_t gameSpeed) {
-  // The file may hold any speed; outside the range the options offer it would
-  // divide by zero or stall the game, so the timer takes the nearest offered value.
-  return uint32_t(6000 / std::clamp(gameSpeed, 50, 150));
-}
-
-void restartFrameTimer() {
-  if (platform::Window* w = shellState().mainWindow)
-    w->setTimer(frameInterval(screens::settings().gameSpeed));
 }
 
 bool loadGameData(const std::string& programDirectory) {
@@ -190,6 +178,7 @@ void shutdownGame() {
   f.snapshot.reset();
   packs::saveAllProgress();
   gfx::releaseGuiAssets();
+  screens::resetOptions();  // it may hold the key list's bar
   screens::releaseListBars();
   screens::releaseDisplay();
 }

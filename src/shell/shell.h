@@ -30,11 +30,6 @@ void resetProcessState();
 // the whole path when it has neither.
 std::string directoryOf(const std::string& programPath);
 
-// Frame timer interval in milliseconds for a game speed in percent.
-uint32_t frameInterval(int32_t gameSpeed);
-// Restarts the frame timer with the interval of the current game speed.
-void restartFrameTimer();
-
 // The start-up loading after the packs: the pictures and fonts of "main.dat" and
 // "GUI.DAT" (telling the player when "main.dat" cannot be read), the two list scroll
 // bars, and the volumes, which load the sound effects. False on failure.

@@ -286,7 +286,7 @@ TEST_F(DamagedFiles, SettingsFileGivesDefaultsOrValuesThatStayUsable) {
       for (size_t a = 0; a < defaultKeys.size(); ++a)
         EXPECT_EQ(screens::input().keyBindings[a].key, defaultKeys[a].key);
     }
-    const uint32_t interval = shell::frameInterval(screens::settings().gameSpeed);
+    const uint32_t interval = screens::frameInterval(screens::settings().gameSpeed);
     EXPECT_GE(interval, 40u);
     EXPECT_LE(interval, 120u);
     for (const auto& b : screens::input().keyBindings) EXPECT_NE(screens::keyName(uint32_t(b.key)), nullptr);

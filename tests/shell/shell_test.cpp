@@ -242,16 +242,6 @@ TEST_F(ShellTest, TimerIntervalFollowsTheStoredSpeedWithinTheOfferedRange) {
   }
 }
 
-TEST_F(ShellTest, RestartingTheTimerTakesTheNewSpeed) {
-  ASSERT_TRUE(dir.addEverything());
-  window.config().programDirectory = dir.path();
-  platform::backends().window = &window;
-  ASSERT_TRUE(shell::startUp());
-  screens::settings().gameSpeed = 150;
-  shell::restartFrameTimer();
-  EXPECT_EQ(window.timerInterval(), 40u);
-}
-
 TEST_F(ShellTest, Rotate270TurnsTheDisplayTheOtherWay) {
   ASSERT_TRUE(dir.addEverything());
   screens::settings().rotate270 = 1;

@@ -18,6 +18,7 @@
 #include "platform/headless/headless_window.h"
 #include "screens/frame.h"
 #include "screens/input.h"
+#include "screens/options.h"
 #include "screens/scroll_bar.h"
 #include "screens/settings.h"
 #include "shell/shell.h"
@@ -57,10 +58,60 @@ std::string jsonString(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The options screen's own state. It has none yet; when it comes, it is written here.
+void appendBar(std::string& s, const screens::ScrollBar* bar) {
+  if (!bar) {
+    s += "null";
+    return;
+  }
+  const uint32_t values[] = {bar->position, bar->thumbLength, bar->rowCount,
+                             bar->firstVisibleRow()};
+  for (size_t i = 0; i < std::size(values); ++i) {
+    s += i ? ',' : '[';
+    s += std::to_string(values[i]);
+  }
+  s += ']';
+}
+
+std::string settingsObject(const screens::Settings& set) {
+  std::string o = "{";
+  member(o, "soundVolume", set.soundVolume);
+  member(o, "musicVolume", set.musicVolume);
+  member(o, "gameSpeed", set.gameSpeed);
+  member(o, "scrollStep", set.scrollStep);
+  member(o, "fatalFallHeight", set.fatalFallHeight);
+  member(o, "pickDistance", set.pickDistance);
+  memberBool(o, "rotate270", set.rotate270 != 0);
+  memberBool(o, "showAllLevels", set.showAllLevels != 0);
+  memberBool(o, "requireOrder", set.requireOrder != 0);
+  memberBool(o, "assignWhilePaused", set.assignWhilePaused != 0);
+  memberBool(o, "doubleTapAssign", set.doubleTapAssign != 0);
+  memberBool(o, "keepSelection", set.keepSelection != 0);
+  memberBool(o, "selectionPriority", set.selectionPriority != 0);
+  return o + '}';
+}
+
+// The options screen's state while it holds its working copy.
 void appendOptions(std::string& s) {
+  const screens::OptionsState& o = screens::optionsState();
   member(s, "options");
-  s += "null";
+  if (!o.workingSettings) {
+    s += "null";
+    return;
+  }
+  std::string v = "{";
+  member(v, "selectedBinding", o.selectedBinding);
+  member(v, "captureRow", o.captureRow);
+  member(v, "keyBar");
+  appendBar(v, screens::listBars().keyListBar.get());
+  member(v, "sliders");
+  for (size_t i = 0; i < o.sliders.size(); ++i) {
+    v += i ? ',' : '[';
+    v += o.sliders[i] ? std::to_string(o.sliders[i]->position) : "null";
+  }
+  v += ']';
+  member(v, "settings");
+  v += settingsObject(*o.workingSettings);
+  s += v + '}';
 }
 
 // What one frame left behind, besides the process-wide state the line reads itself.
@@ -92,17 +143,7 @@ std::string traceLine(const FrameFacts& f) {
   s += group ? std::to_string(group->currentLevelIndex) : "null";
 
   member(s, "listBar");
-  if (const screens::ScrollBar* bar = screens::listBars().levelListBar.get()) {
-    const uint32_t values[] = {bar->position, bar->thumbLength, bar->rowCount,
-                               bar->firstVisibleRow()};
-    for (size_t i = 0; i < std::size(values); ++i) {
-      s += i ? ',' : '[';
-      s += std::to_string(values[i]);
-    }
-    s += ']';
-  } else {
-    s += "null";
-  }
+  appendBar(s, screens::listBars().levelListBar.get());
   memberBool(s, "showMostSaved", flow.showMostSaved);
   member(s, "scrollX", flow.scrollX);
   member(s, "cursorSkill", flow.cursorSkill);
@@ -145,23 +186,8 @@ std::string traceLine(const FrameFacts& f) {
   }
   s += ']';
 
-  const screens::Settings& set = screens::settings();
   member(s, "settings");
-  std::string o = "{";
-  member(o, "soundVolume", set.soundVolume);
-  member(o, "musicVolume", set.musicVolume);
-  member(o, "gameSpeed", set.gameSpeed);
-  member(o, "scrollStep", set.scrollStep);
-  member(o, "fatalFallHeight", set.fatalFallHeight);
-  member(o, "pickDistance", set.pickDistance);
-  memberBool(o, "rotate270", set.rotate270 != 0);
-  memberBool(o, "showAllLevels", set.showAllLevels != 0);
-  memberBool(o, "requireOrder", set.requireOrder != 0);
-  memberBool(o, "assignWhilePaused", set.assignWhilePaused != 0);
-  memberBool(o, "doubleTapAssign", set.doubleTapAssign != 0);
-  memberBool(o, "keepSelection", set.keepSelection != 0);
-  memberBool(o, "selectionPriority", set.selectionPriority != 0);
-  s += o + '}';
+  s += settingsObject(screens::settings());
 
   appendOptions(s);
 

@@ -169,7 +169,9 @@ void SdlWindow::clientSize(int& width, int& height) {
 }
 
 bool SdlWindow::changeDisplayOrientation(int orientation) {
-  // A desktop screen is landscape already; the picture stays upright.
+  // A desktop or handheld screen is landscape already: it shows the display turned 90
+  // degrees upright, so turned 270 degrees the picture stands on its head, as the
+  // handheld's did when held the same way. The stylus is turned with it.
   orientation_ = orientation;
   return true;
 }
@@ -279,6 +281,10 @@ bool SdlWindow::pointerMessage(int windowX, int windowY, Msg msg, Message& out) 
   if (!inside && msg == Msg::LButtonDown) return false;
   x = std::clamp(x, 0, kWidth - 1);
   y = std::clamp(y, 0, kHeight - 1);
+  if (upsideDown()) {
+    x = kWidth - 1 - x;
+    y = kHeight - 1 - y;
+  }
   out = {msg, 0, makePointParam(x, y)};
   return true;
 }
@@ -430,7 +436,8 @@ void SdlWindow::redraw() {
   const SDL_Rect dest = pictureRect(w, h);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  SDL_RenderCopyEx(renderer_, texture_, nullptr, &dest, upsideDown() ? 180.0 : 0.0, nullptr,
+                   SDL_FLIP_NONE);
   SDL_RenderPresent(renderer_);
 }
 

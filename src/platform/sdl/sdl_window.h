@@ -55,6 +55,7 @@ class SdlWindow : public Window {
   void messageBox(const std::string& caption, const std::string& text) override;
 
   int orientation() const { return orientation_; }  // last requested, 0 = restored
+  bool upsideDown() const { return orientation_ == 4; }
   // Messages to deliver before given timer messages, in their order within a frame.
   // Replaces any earlier schedule; frames already past are never delivered.
   void schedule(std::vector<ScheduledMessage> messages);
@@ -83,7 +84,7 @@ class SdlWindow : public Window {
   bool rightTriggerDown_ = false;
   bool firstFrameShown_ = false;  // announced once, so whoever started the game sees it is up
   int lockFd_ = -1;
-  int orientation_ = 0;  // last requested; the desktop picture stays upright
+  int orientation_ = 0;  // last requested; 4 (270 degrees) shows the picture turned round
   std::vector<ScheduledMessage> schedule_;  // by frame, file order kept within one
   size_t nextScheduled_ = 0;
   uint32_t timerMessages_ = 0;
