@@ -16,7 +16,7 @@
 
 namespace {
 
-// The demo program directory with every action bound, made once per process.
+// The demo program directory, made once per process.
 const std::string& gameDir() {
   static const std::string dir = [] {
     const std::string d = fuzz::scratchDir() + "game/";
@@ -28,22 +28,29 @@ const std::string& gameDir() {
       std::fprintf(stderr, "session fuzz: %s\n", error.c_str());
       std::abort();
     }
-    shell::resetProcessState();
-    for (int a = 0; a < screens::kActionCount; ++a)
-      screens::input().keyBindings[size_t(a)].key = fuzz::sessionActionKey(a);
-    if (!screens::saveSettings(d)) std::abort();
     return d;
   }();
   return dir;
+}
+
+// Default settings with every action bound. Written before each run: the options
+// screen may have saved others.
+void writeSettings(const std::string& dir) {
+  shell::resetProcessState();
+  for (int a = 0; a < screens::kActionCount; ++a)
+    screens::input().keyBindings[size_t(a)].key = fuzz::sessionActionKey(a);
+  if (!screens::saveSettings(dir)) std::abort();
+  shell::resetProcessState();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = gameDir();
-  // Every run starts with no level solved.
+  // Every run starts with no level solved and the same settings.
   std::error_code ec;
   std::filesystem::remove(dir + "demo/levels.sav", ec);
+  writeSettings(dir);
   fuzz::SessionInput in = fuzz::decodeSessionInput(data, size);
   session::SessionConfig config;
   config.programDirectory = dir;

@@ -150,6 +150,34 @@ int main(int argc, char** argv) {
     tap(menu, 3, 285, 170);  // fast forward
     key(menu, 7, screens::NavRight);
     seed(out, "session", "menu", menu);
+
+    // The options: the key list scrolled, a row bound to a key and another unbound, the
+    // sliders dragged, switches flipped, accepted; opened again, a capture cancelled by
+    // a tap, then cancelled.
+    std::vector<uint8_t> options = {uint8_t(200 % 256), uint8_t(200 / 256)};
+    tap(options, 2, 260, 175);         // OPTIONS
+    event(options, 2, 2, 140, 0, 50);  // the key list's thumb, dragged down
+    event(options, 1, 3, 140, 0, 230);
+    event(options, 1, 4, 140, 0, 230);
+    tap(options, 2, 50, 100);  // a row
+    tap(options, 1, 50, 140);  // bind it ...
+    key(options, 2, screens::Select);  // ... to a key
+    tap(options, 2, 100, 140);         // unbind it
+    event(options, 2, 2, 95, 0, 170);  // effect volume, held and dragged
+    event(options, 1, 3, 0, 0, 170);
+    event(options, 1, 4, 0, 0, 170);
+    event(options, 2, 2, 230, 0, 112);  // fall height
+    event(options, 1, 3, 255, 0, 112);
+    event(options, 1, 4, 255, 0, 112);
+    tap(options, 2, 230, 138);  // show all levels
+    tap(options, 1, 230, 150);  // require order
+    tap(options, 1, 230, 125);  // turn the display
+    tap(options, 2, 80, 220);   // accept
+    tap(options, 3, 260, 175);  // OPTIONS again
+    tap(options, 2, 50, 140);   // bind, then a tap cancels
+    tap(options, 2, 200, 20);
+    tap(options, 2, 250, 220);  // cancel
+    seed(out, "session", "options", options);
   }
   std::printf("%d files seeded\n", n);
   return 0;
