@@ -64,10 +64,7 @@ class Menu : public ::testing::Test {
     }
   }
   void writeSettings(const std::function<void(screens::Settings&)>& change) {
-    shell::resetProcessState();
-    change(screens::settings());
-    ASSERT_TRUE(screens::saveSettings(dir.path()));
-    shell::resetProcessState();
+    ASSERT_TRUE(sessiontest::writeSettings(dir.path(), change));
   }
   sessiontest::Run run(uint32_t frames, const Script& script, const sessiontest::Options& o = {}) {
     sessiontest::Run r = sessiontest::runSession(dir.path(), frames, script.text(), o);

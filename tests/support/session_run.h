@@ -3,6 +3,7 @@
 // real program on it in this process with its trace lines parsed. Linked with
 // wumpkins_session and wumpkins_demo.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -11,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "demo/demo.h"
+#include "screens/settings.h"
 #include "session/session.h"
+#include "shell/shell.h"
 #include "shell/event_script.h"
 #include "support/scratch.h"
 
@@ -30,6 +33,17 @@ struct DemoDir : scratch::Dir {
   bool written = false;
   std::string error;
 };
+
+// Writes programDirectory's "config.sav": the default settings and bindings as `change`
+// leaves them. The process state is fresh before and after. False when it was not written.
+inline bool writeSettings(const std::string& programDirectory,
+                          const std::function<void(screens::Settings&)>& change) {
+  shell::resetProcessState();
+  change(screens::settings());
+  const bool saved = screens::saveSettings(programDirectory);
+  shell::resetProcessState();
+  return saved;
+}
 
 // An events file built up event by event.
 struct Script {
