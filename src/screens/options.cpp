@@ -89,8 +89,9 @@ void setUp(OptionsState& o) {
     o.captureRow = -1;
     o.workingSettings = settings();
   }
+  const Settings& w = *o.workingSettings;
   for (int k = 0; k < kSliderCount; ++k)
-    if (!o.sliders[k]) o.sliders[k] = makeSlider(kSliders[k], (*o.workingSettings).*kSliders[k].field);
+    if (!o.sliders[k]) o.sliders[k] = makeSlider(kSliders[k], w.*kSliders[k].field);
 }
 
 void valuesFromSliders(OptionsState& o) {

@@ -174,8 +174,9 @@ TEST_F(Options, SwitchesToggleByRow) {
   Script s = openOptions();
   for (size_t i = 0; i < cases.size(); ++i) s.tap(4 + uint32_t(i), 230, cases[i].y);
   const auto r = run(4 + uint32_t(cases.size()), s);
-  const char* flags[] = {"rotate270",       "showAllLevels", "requireOrder",     "assignWhilePaused",
-                         "doubleTapAssign", "keepSelection", "selectionPriority"};
+  const char* flags[] = {"rotate270",         "showAllLevels",   "requireOrder",
+                         "assignWhilePaused", "doubleTapAssign", "keepSelection",
+                         "selectionPriority"};
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].y);
     const auto& before = r.frame(3 + uint32_t(i))["options"]["settings"];
