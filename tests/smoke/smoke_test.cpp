@@ -213,6 +213,34 @@ TEST(Smoke, AnEventsFilePlaysALevelInTheWindowWithSoundOnlyOnceItPlays) {
   EXPECT_GT(sounding, kBytesPerSecond / 2 / 4) << "first sound at " << firstSound * 2 << " bytes";
 }
 
+// Accepting a new speed restarts the window's frame timer: the frames go on (the last
+// Exit is seen) and the options are saved.
+TEST(Smoke, AcceptedOptionsRestartTheTimerAndAreSaved) {
+  const DemoGameDir dir;
+  ASSERT_TRUE(dir.written) << dir.error;
+  auto stylus = [](uint32_t frame, const char* kind, int x, int y) {
+    return json{{"frame", frame}, {"stylus", kind}, {"x", x}, {"y", y}};
+  };
+  json events = json::array();
+  events.push_back(tap(5, 260, 175));  // OPTIONS
+  events.push_back(stylus(7, "down", 230, 45));  // the game speed to the far right
+  events.push_back(stylus(8, "move", 319, 45));
+  events.push_back(stylus(9, "up", 319, 45));
+  events.push_back(tap(10, 230, 125));  // turn the display
+  events.push_back(tap(11, 80, 220));   // accept
+  press(events, 30, kExitKey);          // quit on the menu
+  const fs::path script = dir / "events.json";
+  std::ofstream(script) << events.dump();
+
+  Game game(dir.root(), {{"--input", script.string()}, {}, dir / "stderr.txt"});
+  ASSERT_TRUE(game.started());
+  EXPECT_EQ(game.waitForExit(120s), 0) << readText(dir / "stderr.txt");
+  const std::string config = readText(dir / "config.sav");
+  ASSERT_EQ(config.size(), 144u);
+  EXPECT_EQ(uint8_t(config[112 + 8]), 150);  // game speed
+  EXPECT_EQ(uint8_t(config[112 + 24]), 1);   // turned 270 degrees
+}
+
 TEST(Smoke, BadArgumentsOrEventsFileEndWithTwoAndStartNothing) {
   const DemoGameDir dir;
   ASSERT_TRUE(dir.written) << dir.error;
