@@ -13,7 +13,7 @@
 #include "screens/frame.h"
 #include "screens/settings.h"
 #include "shell/shell.h"
-#include "support/session_run.h"
+#include "support/session_fixture.h"
 #include "writers/levels_ini_writer.h"
 #include "writers/levels_sav_writer.h"
 
@@ -46,11 +46,8 @@ writers::IniGroup group(const std::string& name, int n) {
   return g;
 }
 
-class Menu : public ::testing::Test {
+class Menu : public sessiontest::DemoSessionTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir.ok()) << dir.error; }
-  void TearDown() override { shell::resetProcessState(); }
-
   std::string pack(const std::string& name = "demo") const { return dir.path() + name + "/"; }
   void writeIni(const std::vector<writers::IniGroup>& groups, const std::string& name = "demo",
                 const std::string& title = "Wumpkins Demo", const std::string& key = "1") {
@@ -63,16 +60,6 @@ class Menu : public ::testing::Test {
       ASSERT_TRUE(writers::writeLevelsSav(pack() + "levels.sav", records));
     }
   }
-  void writeSettings(const std::function<void(screens::Settings&)>& change) {
-    ASSERT_TRUE(sessiontest::writeSettings(dir.path(), change));
-  }
-  sessiontest::Run run(uint32_t frames, const Script& script, const sessiontest::Options& o = {}) {
-    sessiontest::Run r = sessiontest::runSession(dir.path(), frames, script.text(), o);
-    EXPECT_EQ(r.status, 0) << r.error;
-    return r;
-  }
-
-  sessiontest::DemoDir dir;
 };
 
 TEST_F(Menu, TheFirstFrameShowsItAndExitClosesTheProgramWithoutAsking) {

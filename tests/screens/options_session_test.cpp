@@ -15,7 +15,7 @@
 #include "platform/surface.h"
 #include "screens/settings.h"
 #include "shell/shell.h"
-#include "support/session_run.h"
+#include "support/session_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -31,24 +31,11 @@ constexpr int kAcceptX = 80, kButtonBarY = 220;
 // OPTIONS on the menu in frame 2: frame 3 shows the options.
 Script openOptions() { return Script().tap(2, 260, 175); }
 
-class Options : public ::testing::Test {
+class Options : public sessiontest::DemoSessionTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(dir.ok()) << dir.error; }
-  void TearDown() override { shell::resetProcessState(); }
-
-  void writeSettings(const std::function<void(screens::Settings&)>& change) {
-    ASSERT_TRUE(sessiontest::writeSettings(dir.path(), change));
-  }
-  sessiontest::Run run(uint32_t frames, const Script& script, const sessiontest::Options& o = {}) {
-    sessiontest::Run r = sessiontest::runSession(dir.path(), frames, script.text(), o);
-    EXPECT_EQ(r.status, 0) << r.error;
-    return r;
-  }
   std::vector<uint8_t> configFile() const {
     return platform::readFile(dir.path() + "config.sav").value_or(std::vector<uint8_t>{});
   }
-
-  sessiontest::DemoDir dir;
 };
 
 int wrongPixels(const std::vector<uint16_t>& got, const platform::Surface& want) {
