@@ -134,11 +134,9 @@ void drawRecord(const gfx::Font* font, const packs::LevelEntry& entry, bool most
 }
 
 void draw(const FlowState& f) {
-  platform::Surface* back = backBuffer();
-  if (!back) return;
+  if (!backBuffer()) return;
   const gfx::GuiAssets& gui = gfx::mainData().gui;
-  if (gui.menuBackground)
-    gfx::blitBitmap(*gui.menuBackground, *back, kScreenWidth, kScreenHeight, 0, 0, 0, false);
+  drawScreenPicture(gui.menuBackground.get());
   packs::LevelPack* pack = packs::currentPack();
   if (pack) drawString(gui.largeFont.get(), pack->title, 51, 3);
   packs::LevelGroup* g = group();

@@ -169,11 +169,9 @@ void drawThumb(const ScrollBar& bar, int trackX, int top, int bottom) {
 }
 
 void draw(const OptionsState& o) {
-  platform::Surface* back = backBuffer();
-  if (!back) return;
+  if (!backBuffer()) return;
   const gfx::GuiAssets& gui = gfx::mainData().gui;
-  if (gui.keyBindingBackground)
-    gfx::blitBitmap(*gui.keyBindingBackground, *back, kScreenWidth, kScreenHeight, 0, 0, 0, false);
+  drawScreenPicture(gui.keyBindingBackground.get());
   const gfx::Font* font = gui.smallFont.get();
   const ScrollBar* list = listBars().keyListBar.get();
   if (list) fillRect(138, 43 + int(list->position), 146, 43 + int(list->thumbEnd()), kThumbColour);

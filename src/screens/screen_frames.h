@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/bitmap.h"
 #include "gfx/font.h"
 #include "screens/display.h"
 #include "screens/frame.h"
@@ -21,6 +22,12 @@ void resultsFrame(FlowState& f);
 
 // The background tile of the preview and results screens, down the whole screen.
 void drawTiledBackground();
+
+// A picture over the whole back buffer, unkeyed; nothing without the picture or the buffer.
+inline void drawScreenPicture(const gfx::Bitmap* picture) {
+  if (platform::Surface* back = backBuffer(); back && picture)
+    gfx::blitBitmap(*picture, *back, kScreenWidth, kScreenHeight, 0, 0, 0, false);
+}
 
 // Text into the back buffer; nothing without the font or the buffer.
 inline void drawString(const gfx::Font* font, std::string_view text, int x, int y) {
