@@ -22,6 +22,7 @@
 #include "screens/settings.h"
 #include "shell/shell.h"
 #include "demo/demo.h"
+#include "demo/plan.h"
 #include "demo/build.h"
 #include "demo/pack.h"
 #include "support/scratch.h"
@@ -249,7 +250,7 @@ TEST_F(DemoTest, SoundsAreEightBitMonoAndAudible) {
 }
 
 TEST_F(DemoTest, TunesLoadInTheModulePlayer) {
-  for (int track : {1, 2}) {
+  for (int track : {1, 2, 3}) {
     auto music = audio::loadMusicTrack(packDir() + "music/track" + std::to_string(track) + ".mod");
     ASSERT_TRUE(music);
     EXPECT_NE(music->module, nullptr) << "track " << track;
@@ -265,7 +266,10 @@ TEST_F(DemoTest, SheetsShowEveryImageAndLevel) {
   int levelSheets = 0;
   for (const auto& e : fs::directory_iterator(sheets))
     if (e.path().filename().string().rfind("level_", 0) == 0) ++levelSheets;
-  EXPECT_EQ(levelSheets, 17);
+  std::string error;
+  const auto plans = demo::readPlans(std::string(WK_SOURCE_DIR) + "/data/demo", error);
+  ASSERT_TRUE(plans) << error;
+  EXPECT_EQ(levelSheets, int(plans->size()));
 }
 
 TEST_F(DemoTest, TheGameStartsAndShutsDownOnIt) {

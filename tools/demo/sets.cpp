@@ -40,7 +40,7 @@ struct Canvas {
 
 using Shape = std::function<bool(int x, int y, int w, int h)>;
 
-enum class Texture { Ground, Steel, Bricks, Planks, Crystal };
+enum class Texture { Ground, Steel, Bricks, Planks, Crystal, Plant, Bark };
 
 struct PieceDef {
   PieceInfo info;
@@ -100,6 +100,48 @@ const std::vector<PieceDef>& pieceDefs() {
        Texture::Ground},
       {{"wall", 8, 48}, [](int, int, int, int) { return true; }, Texture::Bricks},
       {{"steelwall", 16, 48}, [](int, int, int, int) { return true; }, Texture::Steel},
+      // Pieces 26 on: the shapes are what levels stand on; only their painting may change.
+      {{"platform", 48, 8}, [](int, int, int, int) { return true; }, Texture::Bricks},
+      {{"longplatform", 96, 8}, [](int, int, int, int) { return true; }, Texture::Bricks},
+      {{"longbridge", 96, 8}, [](int x, int y, int, int) { return y < 3 || (x % 24 < 3); },
+       Texture::Planks},
+      {{"bush", 32, 16}, blob, Texture::Plant},
+      {{"tree", 48, 64},
+       [](int x, int y, int w, int) {
+         double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - 20.0) / 20.0;
+         return dx * dx + dy * dy <= 1.0 || (y >= 30 && std::abs(2 * x + 1 - w) <= 8);
+       },
+       Texture::Plant},
+      {{"tuft", 16, 8}, ellipseTop, Texture::Plant},
+      {{"vine", 8, 48},
+       [](int x, int y, int, int) { return std::abs(x - 3 - int(2.5 * std::sin(y * 0.3))) <= 1; },
+       Texture::Plant},
+      {{"crystals", 32, 24},
+       [](int x, int y, int, int) {
+         auto spike = [&](int cx, int half, int top) {
+           return y >= top && std::abs(2 * x + 1 - 2 * cx) * (24 - top) <= (y - top) * 2 * half;
+         };
+         return spike(8, 5, 8) || spike(16, 6, 0) || spike(25, 5, 10);
+       },
+       Texture::Crystal},
+      {{"bigcrystal", 24, 48}, [](int x, int y, int w, int h) { return std::abs(2 * x + 1 - w) * h <= y * w; },
+       Texture::Crystal},
+      {{"tallpillar", 24, 80}, [](int, int, int, int) { return true; }, Texture::Bricks},
+      {{"capital", 32, 8}, [](int x, int y, int w, int) { return y < 5 || (x >= 4 && x < w - 4); },
+       Texture::Bricks},
+      {{"steelbeam", 64, 8}, [](int, int, int, int) { return true; }, Texture::Steel},
+      {{"steelslab", 64, 16}, [](int, int, int, int) { return true; }, Texture::Steel},
+      {{"stalactite", 16, 32}, [](int x, int y, int w, int h) { return std::abs(2 * x + 1 - w) * h <= (h - y) * w; },
+       Texture::Ground},
+      {{"stalagmite", 16, 32}, [](int x, int y, int w, int h) { return std::abs(2 * x + 1 - w) * h <= y * w; },
+       Texture::Ground},
+      {{"cliff", 64, 64},
+       [](int x, int y, int, int) { return x >= 6 + int(5 * std::sin(y * 0.2) + 3 * std::sin(y * 0.7)); },
+       Texture::Ground},
+      {{"ridge", 128, 32},
+       [](int x, int y, int w, int h) { return ellipseTop(x, y + int(3 * std::sin(x * 0.1)), w, h); },
+       Texture::Ground},
+      {{"pebble", 12, 8}, blob, Texture::Ground},
   };
   return defs;
 }
@@ -135,6 +177,14 @@ PieceImage paintPiece(const PieceDef& d, const SetStyle& style, int index) {
         }
         case Texture::Planks:
           col = (y == 2 || x % 16 == 2) ? Dark : Brown;
+          break;
+        case Texture::Plant: {
+          bool top = !d.shape(x, y - 1, w, h) || y == 0;
+          col = top ? Green : (r % 5 == 0) ? Dark : (r % 3 == 0) ? Green : Top;
+          break;
+        }
+        case Texture::Bark:
+          col = (x % 4 == 0) ? Dark : Brown;
           break;
         case Texture::Crystal:
           col = (x * 2 < w) ? Accent : Light;
