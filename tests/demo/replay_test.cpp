@@ -8,10 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "demo/demo.h"
 #include "demo/pack.h"
@@ -77,7 +76,8 @@ std::string replayProblem(const std::string& game, const scratch::Dir& work, con
     ++lines;
     last = json::parse(text, nullptr, false);
     if (last.is_discarded()) return "trace line " + std::to_string(lines) + " is not JSON";
-    if (last["screen"] == int(screens::Play) && last["group"] == group && last["levelIndex"] == level)
+    if (last["screen"] == int(screens::Play) && last["group"] == group &&
+        last["levelIndex"] == level)
       played = true;
     if (end.is_null() && last["sim"].is_object() && last["sim"]["over"] == true) end = last["sim"];
   }
@@ -91,8 +91,9 @@ std::string replayProblem(const std::string& game, const scratch::Dir& work, con
   packs::LevelPack progress;
   packs::loadLevelPack(progress, pack);
   const packs::LevelEntry* entry =
-      size_t(group) < progress.groups.size() ? packs::levelAt(progress.groups[size_t(group)].get(), uint32_t(level))
-                                             : nullptr;
+      size_t(group) < progress.groups.size()
+          ? packs::levelAt(progress.groups[size_t(group)].get(), uint32_t(level))
+          : nullptr;
   if (!entry) return "the pack has no such level";
   if (entry->mostSaved != e.value("percent", 0u) || entry->bestTime == 0)
     return "levels.sav records " + std::to_string(entry->mostSaved) + "% in " +

@@ -1,11 +1,12 @@
 // A watching player in a session, and the solution recorder built on it.
+#include "session/recorder.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "demo/pack.h"
 #include "screens/frame.h"
-#include "session/recorder.h"
 #include "session/session.h"
 #include "shell/shell.h"
 #include "sim/sim.h"

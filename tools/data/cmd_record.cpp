@@ -3,12 +3,11 @@
 // an events file in OUTDIR with a manifest of them all.
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "commands.h"
 #include "demo/demo.h"
@@ -52,7 +51,8 @@ std::string manifestText(const std::vector<json>& entries) {
       "  \"comment\": [\n"
       "    \"Written by wumpkins-data record: each level's solution played through the menu,\",\n"
       "    \"the preview and the play screen. A run starts from the progress where the levels\",\n"
-      "    \"before its level in the group are passed, and shows the menu again in its last frame.\"\n"
+      "    \"before its level in the group are passed, and shows the menu again in its last "
+      "frame.\"\n"
       "  ],\n"
       "  \"levels\": [";
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -91,12 +91,14 @@ int cmdRecord(const std::vector<std::string>& args) {
     std::fprintf(stderr, "record: %s\n", error.c_str());
     return 1;
   }
+  // Solutions are played with the default settings, as a new player has them.
+  std::error_code ec;
+  fs::remove(gameDir + "config.sav", ec);
   const auto plans = demo::readPlans(sourceDir, error);
   if (!plans) {
     std::fprintf(stderr, "record: %s\n", error.c_str());
     return 1;
   }
-  std::error_code ec;
   fs::create_directories(outDir, ec);
   const std::string packDir = gameDir + demo::kPackDirName + "/";
 

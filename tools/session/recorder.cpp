@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <span>
 #include <vector>
@@ -29,9 +30,9 @@ constexpr int kGroupArrowX = 20, kGroupUpY = 95, kGroupDownY = 110;
 constexpr int kListX = 50, kListTop = 136, kRowHeight = 10;
 constexpr int kPreviewPlayX = 200, kPreviewPlayY = 100;
 constexpr int kResultsMenuX = 20, kResultsMenuY = 210;
-constexpr int kButtonY = 175;        // the panel's buttons
+constexpr int kButtonY = 175;  // the panel's buttons
 constexpr int kFastForwardX = 286;
-constexpr int kMapY = 210;           // holding the map at x scrolls the view to (x - 21) * 8
+constexpr int kMapY = 210;  // holding the map at x scrolls the view to (x - 21) * 8
 constexpr int kViewWidth = 320;
 constexpr int kViewBottom = 160;
 constexpr int kMaxScroll = level::kLevelWidth - kViewWidth;
@@ -98,8 +99,8 @@ struct TapPoint {
 
 // Where on the screen a tap gives the skill to w and to no other, as far from any other
 // Wumpkin's claim as can be; nullopt when there is no such place.
-std::optional<TapPoint> tapPointFor(const level::Level& lv, const level::Wumpkin& w,
-                                    int32_t skill, int32_t scrollX, const sim::Options& o) {
+std::optional<TapPoint> tapPointFor(const level::Level& lv, const level::Wumpkin& w, int32_t skill,
+                                    int32_t scrollX, const sim::Options& o) {
   std::optional<TapPoint> found;
   int32_t bestMargin = 0, bestOwn = 0;
   for (int dy = -16; dy <= 8; ++dy) {
@@ -111,7 +112,8 @@ std::optional<TapPoint> tapPointFor(const level::Level& lv, const level::Wumpkin
       const int32_t own = sim::assignScore(&w, skill, int32_t(px), int32_t(py), o);
       int32_t other = 100000;
       for (const level::Wumpkin& c : lv.creatures)
-        if (&c != &w) other = std::min(other, sim::assignScore(&c, skill, int32_t(px), int32_t(py), o));
+        if (&c != &w)
+          other = std::min(other, sim::assignScore(&c, skill, int32_t(px), int32_t(py), o));
       const int32_t margin = other - own;
       if (!found || margin > bestMargin || (margin == bestMargin && own < bestOwn)) {
         found = TapPoint{int(sx), int(py)};
@@ -123,18 +125,13 @@ std::optional<TapPoint> tapPointFor(const level::Level& lv, const level::Wumpkin
   return found;
 }
 
-bool stillThere(const level::Level& lv, const level::Wumpkin* w) {
-  for (const level::Wumpkin& c : lv.creatures)
-    if (&c == w) return true;
-  return false;
-}
-
 // The player: after every frame it looks at the screen in use and decides the input of
 // the next frame, one action a frame, as the plan says.
 class Player {
  public:
-  Player(const demo::LevelPlan& plan, const std::set<uint32_t>& avoid)
-      : plan_(plan), steps_(plan.steps), avoid_(avoid) {}
+  Player(const std::string& packDirectory, const demo::LevelPlan& plan,
+         const std::set<uint32_t>& avoid)
+      : packDirectory_(packDirectory), plan_(plan), steps_(plan.steps), avoid_(avoid) {}
 
   bool operator()(uint32_t frame, std::vector<platform::Message>& next) {
     frame_ = frame;
@@ -144,7 +141,8 @@ class Player {
       mapHeld_ = false;
     }
     const screens::FlowState& f = screens::flow();
-    if (frame >= kMaxFrames) fail("the level did not end within " + std::to_string(kMaxFrames) + " frames");
+    if (frame >= kMaxFrames)
+      fail("the level did not end within " + std::to_string(kMaxFrames) + " frames");
     if (failure.empty() && !done_ && f.screenState > 0) {
       switch (f.screenState) {
         case screens::Menu: menu(); break;
@@ -205,6 +203,9 @@ class Player {
     packs::LevelPack* pack = packs::currentPack();
     packs::LevelGroup* group = packs::currentGroup(pack);
     if (!group) return fail("the menu shows no level group");
+    std::error_code ec;
+    if (!std::filesystem::equivalent(pack->directory, packDirectory_, ec))
+      return fail("the menu shows another pack first: record in a directory of its own");
     const uint32_t target = uint32_t(plan_.levelIndex);
     if (pack->currentGroupIndex != uint32_t(plan_.groupIndex)) {
       if (!tryAgain(menuTries_, "the group arrows do not reach the level's group")) return;
@@ -225,8 +226,10 @@ class Player {
       rowTapped_ = true;
       return tap(kListX, kListTop + kRowHeight * int(target - first) + kRowHeight / 2);
     }
-    if (group->currentLevelIndex != target) return fail("a tap on the level's row did not choose it");
-    if (tryAgain(menuTries_, "PLAY on the menu does not start the level")) tap(kMenuPlayX, kMenuPlayY);
+    if (group->currentLevelIndex != target)
+      return fail("a tap on the level's row did not choose it");
+    if (tryAgain(menuTries_, "PLAY on the menu does not start the level"))
+      tap(kMenuPlayX, kMenuPlayY);
   }
 
   void preview() {
@@ -272,21 +275,25 @@ class Player {
     return levelX >= lo && levelX < hi;
   }
 
-  // The outcome of the tap made in this frame: the skill's stock went down and the
-  // Wumpkin tapped has it, or nothing happened (tried again later).
+  // The outcome of the tap made in this frame: nothing happened (tried again later), or
+  // the skill's stock went down and no Wumpkin but the one tapped came to have the skill.
   void checkTap(const level::Level& lv) {
     const Tap t = *tap_;
     tap_.reset();
     const int32_t stock = lv.skillCounts[size_t(sim::skillPanelIndex(t.skill) - 1)];
     if (stock == t.stockBefore) return;
-    if (stillThere(lv, t.wumpkin) && !hasSkill(*t.wumpkin, t.skill)) {
-      wrongTap = frame_;
-      return fail("the tap in frame " + std::to_string(frame_) + " gave the skill to another Wumpkin");
+    for (const level::Wumpkin& c : lv.creatures) {
+      if (&c == t.wumpkin || !hasSkill(c, t.skill)) continue;
+      if (std::find(t.hadSkill.begin(), t.hadSkill.end(), &c) == t.hadSkill.end()) {
+        wrongTap = frame_;
+        return fail("the tap in frame " + std::to_string(frame_) +
+                    " gave the skill to another Wumpkin");
+      }
     }
     --steps_[t.step].times;
   }
 
-  void play(level::Level& lv) {
+  void play(const level::Level& lv) {
     const screens::FlowState& f = screens::flow();
     if (tap_) checkTap(lv);
     if (!failure.empty()) return;
@@ -303,13 +310,14 @@ class Player {
     for (size_t i = 0; i < steps_.size(); ++i) {
       const demo::PlanStep& s = steps_[i];
       if (s.skill == demo::kPlanWait || !ready(s)) continue;
+      std::vector<const level::Wumpkin*> found;
       for (const level::Wumpkin& w : lv.creatures) {
-        if (!matches(w, s)) continue;
         // One that cannot take the skill (a climber already, say) is passed over.
-        if (sim::assignScore(&w, s.skill, int32_t(w.x), int32_t(w.y), options) >= options.pickDistance)
-          continue;
-        return aimAt(lv, i, w, options);
+        if (matches(w, s) && sim::assignScore(&w, s.skill, int32_t(w.x), int32_t(w.y), options) <
+                                 options.pickDistance)
+          found.push_back(&w);
       }
+      if (!found.empty()) return aimAt(lv, i, found, options);
     }
     // Nobody yet: the skill of the next step chosen and its place in view beforehand.
     for (const demo::PlanStep& s : steps_) {
@@ -328,7 +336,9 @@ class Player {
     if (!f.fastForward) tap(kFastForwardX, kButtonY);
   }
 
-  void aimAt(const level::Level& lv, size_t step, const level::Wumpkin& w,
+  // Gives the step's skill to the first of the Wumpkins found that a tap can pick alone:
+  // the skill chosen first, and the view scrolled to the first of them when none is in it.
+  void aimAt(const level::Level& lv, size_t step, const std::vector<const level::Wumpkin*>& found,
              const sim::Options& options) {
     const screens::FlowState& f = screens::flow();
     const int32_t skill = steps_[step].skill;
@@ -338,12 +348,20 @@ class Player {
       if (f.tapWindow == 0) tap(skillButtonX(skill), kButtonY);
       return;
     }
-    if (!viewShows(int32_t(w.x), f.scrollX)) return scrollTo(int32_t(w.x));
-    if (avoid_.count(frame_ + 1)) return;
-    const auto at = tapPointFor(lv, w, skill, f.scrollX, options);
-    if (!at) return;  // too close to others to be picked alone: a later tick
-    tap_ = Tap{step, &w, skill, lv.skillCounts[size_t(sim::skillPanelIndex(skill) - 1)]};
-    tap(at->x, at->y);
+    bool inView = false;
+    for (const level::Wumpkin* w : found) {
+      if (!viewShows(int32_t(w->x), f.scrollX)) continue;
+      inView = true;
+      if (avoid_.count(frame_ + 1)) return;
+      const auto at = tapPointFor(lv, *w, skill, f.scrollX, options);
+      if (!at) continue;  // too close to others to be picked alone
+      Tap t{step, w, skill, lv.skillCounts[size_t(sim::skillPanelIndex(skill) - 1)], {}};
+      for (const level::Wumpkin& c : lv.creatures)
+        if (hasSkill(c, skill)) t.hadSkill.push_back(&c);
+      tap_ = std::move(t);
+      return tap(at->x, at->y);
+    }
+    if (!inView) scrollTo(int32_t(found.front()->x));
   }
 
   struct Tap {
@@ -351,8 +369,10 @@ class Player {
     const level::Wumpkin* wumpkin = nullptr;
     int32_t skill = 0;
     int32_t stockBefore = 0;
+    std::vector<const level::Wumpkin*> hadSkill;  // before the tap
   };
 
+  const std::string& packDirectory_;
   const demo::LevelPlan& plan_;
   std::vector<demo::PlanStep> steps_;  // times: how many are still to be given
   const std::set<uint32_t>& avoid_;
@@ -427,7 +447,8 @@ std::string replaySolution(const std::string& programDirectory, const std::strin
     const json j = json::parse(line, nullptr, false);
     if (j.is_discarded()) return;
     lastScreen = j.value("screen", 0);
-    if (lastScreen == screens::Play && j["group"] == s.groupIndex && j["levelIndex"] == s.levelIndex)
+    if (lastScreen == screens::Play && j["group"] == s.groupIndex &&
+        j["levelIndex"] == s.levelIndex)
       played = true;
     const json& sim = j["sim"];
     if (!saved && sim.is_object() && sim.value("over", false)) saved = sim.value("saved", 0u);
@@ -438,7 +459,8 @@ std::string replaySolution(const std::string& programDirectory, const std::strin
   if (!played) return "the replay never played the level";
   if (!saved) return "the level did not end in the replay";
   if (*saved != s.saved)
-    return "the replay saved " + std::to_string(*saved) + ", the recording " + std::to_string(s.saved);
+    return "the replay saved " + std::to_string(*saved) + ", the recording " +
+           std::to_string(s.saved);
   if (lastScreen != screens::Menu) return "the replay did not get back to the menu";
   return packProblem(packDirectory, s);
 }
@@ -452,7 +474,7 @@ std::optional<Solution> recordSolution(const std::string& programDirectory,
       error = "cannot write the starting progress in " + packDirectory;
       return std::nullopt;
     }
-    Player player(plan, avoid);
+    Player player(packDirectory, plan, avoid);
     SessionConfig config;
     config.programDirectory = programDirectory;
     config.frames = kMaxFrames + 1;

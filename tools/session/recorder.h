@@ -4,10 +4,9 @@
 // from the panel given by tapping Wumpkins in the view), following the level's plan,
 // and kept as the events file that does it all again.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "demo/plan.h"
 
@@ -30,10 +29,10 @@ struct Solution {
 // the level and lets it start. False when the pack cannot be read or the file written.
 bool writeStartingProgress(const std::string& packDirectory, int groupIndex, int levelIndex);
 
-// Records the plan's level in the program at programDirectory (its pack in
-// packDirectory), from the starting progress; then runs the events again without
-// looking and checks that they pass with the same count. nullopt with the reason in
-// `error` when the level could not be passed so or the replay differs.
+// Records the plan's level in the program at programDirectory (its pack in packDirectory,
+// the only one there; default settings), from the starting progress; then runs the events
+// again without looking and checks that they pass with the same count. nullopt with the
+// reason in `error` when the level could not be passed so or the replay differs.
 std::optional<Solution> recordSolution(const std::string& programDirectory,
                                        const std::string& packDirectory,
                                        const demo::LevelPlan& plan, std::string& error);
