@@ -95,11 +95,15 @@ const level::Wumpkin* pickAt(const level::Level& lv, int32_t px, int32_t py, int
 
 struct TapPoint {
   int x = 0, y = 0;  // on the screen
+  const level::Wumpkin* picked = nullptr;
 };
 
-// Where on the screen a tap gives the skill to w and to no other, as far from any other
-// Wumpkin's claim as can be; nullopt when there is no such place.
-std::optional<TapPoint> tapPointFor(const level::Level& lv, const level::Wumpkin& w, int32_t skill,
+// Where on the screen a tap near w gives the skill to one of `fits` (the Wumpkins the
+// step may go to): to w alone if it can, as far from any other Wumpkin's claim as can be;
+// else to another of them that stands with it (ties go to the older). nullopt when a tap
+// there would give the skill to none of them.
+std::optional<TapPoint> tapPointFor(const level::Level& lv, const level::Wumpkin& w,
+                                    const std::vector<const level::Wumpkin*>& fits, int32_t skill,
                                     int32_t scrollX, const sim::Options& o) {
   std::optional<TapPoint> found;
   int32_t bestMargin = 0, bestOwn = 0;
@@ -108,15 +112,19 @@ std::optional<TapPoint> tapPointFor(const level::Level& lv, const level::Wumpkin
       const int64_t px = int64_t(w.x) + dx, py = int64_t(w.y) + dy;
       const int64_t sx = px - scrollX;
       if (sx < 0 || sx >= kViewWidth || py < 0 || py > kViewBottom) continue;
-      if (pickAt(lv, int32_t(px), int32_t(py), skill, o) != &w) continue;
-      const int32_t own = sim::assignScore(&w, skill, int32_t(px), int32_t(py), o);
+      const level::Wumpkin* p = pickAt(lv, int32_t(px), int32_t(py), skill, o);
+      if (std::find(fits.begin(), fits.end(), p) == fits.end()) continue;
+      const int32_t own = sim::assignScore(p, skill, int32_t(px), int32_t(py), o);
       int32_t other = 100000;
       for (const level::Wumpkin& c : lv.creatures)
-        if (&c != &w)
+        if (&c != p)
           other = std::min(other, sim::assignScore(&c, skill, int32_t(px), int32_t(py), o));
       const int32_t margin = other - own;
-      if (!found || margin > bestMargin || (margin == bestMargin && own < bestOwn)) {
-        found = TapPoint{int(sx), int(py)};
+      const bool better = !found || (p == &w && found->picked != &w) ||
+                          ((p == &w) == (found->picked == &w) &&
+                           (margin > bestMargin || (margin == bestMargin && own < bestOwn)));
+      if (better) {
+        found = TapPoint{int(sx), int(py), p};
         bestMargin = margin;
         bestOwn = own;
       }
@@ -336,8 +344,9 @@ class Player {
     if (!f.fastForward) tap(kFastForwardX, kButtonY);
   }
 
-  // Gives the step's skill to the first of the Wumpkins found that a tap can pick alone:
-  // the skill chosen first, and the view scrolled to the first of them when none is in it.
+  // Gives the step's skill to the first of the Wumpkins found that a tap can reach without
+  // it going to one the step does not fit: the skill chosen first, and the view scrolled
+  // to the first of them when none is in it.
   void aimAt(const level::Level& lv, size_t step, const std::vector<const level::Wumpkin*>& found,
              const sim::Options& options) {
     const screens::FlowState& f = screens::flow();
@@ -353,9 +362,9 @@ class Player {
       if (!viewShows(int32_t(w->x), f.scrollX)) continue;
       inView = true;
       if (avoid_.count(frame_ + 1)) return;
-      const auto at = tapPointFor(lv, *w, skill, f.scrollX, options);
-      if (!at) continue;  // too close to others to be picked alone
-      Tap t{step, w, skill, lv.skillCounts[size_t(sim::skillPanelIndex(skill) - 1)], {}};
+      const auto at = tapPointFor(lv, *w, found, skill, f.scrollX, options);
+      if (!at) continue;  // another Wumpkin would get it: a later tick
+      Tap t{step, at->picked, skill, lv.skillCounts[size_t(sim::skillPanelIndex(skill) - 1)], {}};
       for (const level::Wumpkin& c : lv.creatures)
         if (hasSkill(c, skill)) t.hadSkill.push_back(&c);
       tap_ = std::move(t);
