@@ -32,6 +32,7 @@ constexpr int kPreviewPlayX = 200, kPreviewPlayY = 100;
 constexpr int kResultsMenuX = 20, kResultsMenuY = 210;
 constexpr int kButtonY = 175;  // the panel's buttons
 constexpr int kFastForwardX = 286;
+constexpr int kNukeX = 309;
 constexpr int kMapY = 210;  // holding the map at x scrolls the view to (x - 21) * 8
 constexpr int kViewWidth = 320;
 constexpr int kViewBottom = 160;
@@ -40,6 +41,9 @@ constexpr int kMaxScroll = level::kLevelWidth - kViewWidth;
 constexpr int kEdge = 16;
 // A plan step's columns narrower than this are scrolled into view before anyone comes.
 constexpr int kNarrowRange = 200;
+// Fast forward ends when a Wumpkin comes this close to where a step acts: five ticks a
+// frame could carry it past a narrow place unseen.
+constexpr int kNear = 32;
 
 // Levels last minutes of ticks; a run that goes on much longer has lost its way.
 constexpr uint32_t kMaxFrames = 15000;
@@ -139,7 +143,11 @@ class Player {
  public:
   Player(const std::string& packDirectory, const demo::LevelPlan& plan,
          const std::set<uint32_t>& avoid)
-      : packDirectory_(packDirectory), plan_(plan), steps_(plan.steps), avoid_(avoid) {}
+      : packDirectory_(packDirectory),
+        plan_(plan),
+        steps_(plan.steps),
+        covered_(plan.steps.size(), 0),
+        avoid_(avoid) {}
 
   bool operator()(uint32_t frame, std::vector<platform::Message>& next) {
     frame_ = frame;
@@ -255,8 +263,16 @@ class Player {
     if (!f.activeLevel || leftResults_) return;
     counts = screens::attemptCounts(*f.activeLevel);
     if (!counts.passed) {
-      return fail("failed: saved " + std::to_string(counts.saved) + " of " +
-                  std::to_string(counts.total) + ", " + std::to_string(counts.needed) + " needed");
+      std::string why = "failed: saved " + std::to_string(counts.saved) + " of " +
+                        std::to_string(counts.total) + ", " + std::to_string(counts.needed) +
+                        " needed";
+      for (size_t i = 0; i < steps_.size(); ++i) {
+        if (steps_[i].times > 0) why += "; step " + std::to_string(i + 1) + " not done";
+        if (covered_[i] != 0)
+          why += "; step " + std::to_string(i + 1) + " waited " + std::to_string(covered_[i]) +
+                 " frames for its Wumpkin to come out from under another the cursor prefers";
+      }
+      return fail(why);
     }
     leftResults_ = true;
     tap(kResultsMenuX, kResultsMenuY);
@@ -335,13 +351,37 @@ class Player {
         return;
       }
       const int32_t mid = (std::max(s.x0, 0) + std::min(s.x1, level::kLevelWidth - 1)) / 2;
-      if (s.x1 - s.x0 < kNarrowRange && !viewShows(mid, f.scrollX)) scrollTo(mid);
-      return;
+      if (s.x1 - s.x0 < kNarrowRange && !viewShows(mid, f.scrollX)) return scrollTo(mid);
+      break;
     }
-    // Nothing left to do but wait for the end, faster.
+    // Fast forward while nobody is near where a step acts, and once the plan is done.
+    if (f.fastForward != !nearAStep(lv)) return tap(kFastForwardX, kButtonY);
+    // Blockers left alone would hold the level to the end of its time: two taps on the
+    // nuke button end it, as nobody else is left to save.
+    if (planDone() && onlyBlockersLeft(lv)) tap(kNukeX, kButtonY);
+  }
+
+  // Some Wumpkin is near the columns of a step that is ready.
+  bool nearAStep(const level::Level& lv) const {
+    for (const demo::PlanStep& s : steps_) {
+      if (!ready(s)) continue;
+      for (const level::Wumpkin& w : lv.creatures)
+        if (int(w.x) >= s.x0 - kNear && int(w.x) <= s.x1 + kNear) return true;
+    }
+    return false;
+  }
+
+  bool planDone() const {
     for (const demo::PlanStep& s : steps_)
-      if (s.times > 0) return;
-    if (!f.fastForward) tap(kFastForwardX, kButtonY);
+      if (s.times > 0) return false;
+    return true;
+  }
+
+  static bool onlyBlockersLeft(const level::Level& lv) {
+    if (lv.nuking || lv.toRelease != 0 || lv.creatures.empty()) return false;
+    for (const level::Wumpkin& w : lv.creatures)
+      if (w.state != level::Blocking || sim::isBombing(&w)) return false;
+    return true;
   }
 
   // Gives the step's skill to the first of the Wumpkins found that a tap can reach without
@@ -363,14 +403,17 @@ class Player {
       inView = true;
       if (avoid_.count(frame_ + 1)) return;
       const auto at = tapPointFor(lv, *w, found, skill, f.scrollX, options);
-      if (!at) continue;  // another Wumpkin would get it: a later tick
+      if (!at) continue;  // another Wumpkin would get it
       Tap t{step, at->picked, skill, lv.skillCounts[size_t(sim::skillPanelIndex(skill) - 1)], {}};
       for (const level::Wumpkin& c : lv.creatures)
         if (hasSkill(c, skill)) t.hadSkill.push_back(&c);
       tap_ = std::move(t);
       return tap(at->x, at->y);
     }
-    if (!inView) scrollTo(int32_t(found.front()->x));
+    if (inView)
+      ++covered_[step];  // a later tick
+    else
+      scrollTo(int32_t(found.front()->x));
   }
 
   struct Tap {
@@ -384,6 +427,7 @@ class Player {
   const std::string& packDirectory_;
   const demo::LevelPlan& plan_;
   std::vector<demo::PlanStep> steps_;  // times: how many are still to be given
+  std::vector<uint32_t> covered_;      // frames a step's Wumpkin in view could not be picked
   const std::set<uint32_t>& avoid_;
   uint32_t frame_ = 0;
   json pending_;
