@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "archive/dat_archive.h"
 #include "audio/audio.h"
@@ -80,11 +81,24 @@ TEST_F(DemoTest, EverySectionOfEveryArchiveUnpacks) {
     std::string file;
     int sections;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {game() + "main.dat", 7},       {game() + "GUI.DAT", 8},        {packDir() + "VGAGR0.DAT", 2},
-      {packDir() + "VGAGR1.DAT", 2},     {packDir() + "VGASPEC0.DAT", 1},   {packDir() + "LEVEL000.DAT", 8},
-      {packDir() + "LEVEL001.DAT", 9},
+      {packDir() + "VGAGR1.DAT", 2},     {packDir() + "VGASPEC0.DAT", 1},
   };
+  // Group n's levels are the sections of LEVEL00n.DAT, as many as its source gives.
+  std::string error;
+  const auto plans = demo::readPlans(kSource, error);
+  ASSERT_TRUE(plans) << error;
+  std::vector<int> levelsInGroup;
+  for (const demo::LevelPlan& p : *plans) {
+    if (size_t(p.groupIndex) >= levelsInGroup.size()) levelsInGroup.resize(size_t(p.groupIndex) + 1);
+    ++levelsInGroup[size_t(p.groupIndex)];
+  }
+  for (size_t g = 0; g < levelsInGroup.size(); ++g) {
+    std::string file = "LEVEL00";
+    file += std::to_string(g);
+    cases.push_back({packDir() + file + ".DAT", levelsInGroup[g]});
+  }
   for (const Case& c : cases) EXPECT_EQ(sectionCount(c.file), c.sections) << c.file;
 }
 
