@@ -108,17 +108,23 @@ class BitReader {
 // out[w - n .. w) from the bytes dist further on, as a byte-by-byte copy from the end
 // down would give: where the two ranges overlap the dist bytes above w repeat.
 void copyDown(uint8_t* end, size_t dist, size_t n) {
-  if (n <= 8) {
-    for (size_t i = 1; i <= n; ++i) *(end - i) = *(end - i + dist);
-  } else if (dist >= n) {
-    std::memcpy(end - n, end - n + dist, n);
-  } else if (dist == 1) {
-    std::memset(end - n, *end, n);
+  uint8_t* const start = end - n;
+  if (n >= 8 && dist >= 8) {
+    // Eight bytes at a time from the top: each block's source lies wholly above it
+    // and is final. The lowest block may overlap the one above it, rewriting equal bytes.
+    const auto copy8 = [dist](uint8_t* to) {
+      uint64_t block;
+      std::memcpy(&block, to + dist, 8);
+      std::memcpy(to, &block, 8);
+    };
+    for (uint8_t* p = end; p - start > 8;) copy8(p -= 8);
+    copy8(start);
+  } else if (n >= 8 && dist == 1) {
+    std::memset(start, *end, n);
   } else {
-    for (; n > 0; end -= dist) {
-      const size_t k = std::min(n, dist);
-      std::memcpy(end - k, end - k + dist, k);
-      n -= k;
+    for (uint8_t* p = end; p != start;) {
+      --p;
+      *p = p[dist];
     }
   }
 }
