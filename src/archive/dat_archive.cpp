@@ -84,7 +84,7 @@ class BitReader {
       zeros_ -= k;
       if (zeros_ > 0) return;
     }
-    if (count_ > 56) return;
+    if (count_ > 56) return;  // no room for a whole byte
     if (next_ >= 8) {
       // The bits of a byte that does not fit whole land below count_ and are loaded
       // again, to the same place, by the next refill.
@@ -99,10 +99,10 @@ class BitReader {
   }
 
   std::span<const uint8_t> packed_;
-  size_t next_;        // bytes before this one are not loaded yet
-  uint64_t bits_;      // the next count_ bits of the stream, at the top
+  size_t next_;    // bytes before this one are not loaded yet
+  uint64_t bits_;  // the next count_ bits of the stream, at the top
   unsigned count_;
-  unsigned zeros_;     // zero bits still to come before the next byte
+  unsigned zeros_;  // zero bits still to come before the next byte
 };
 
 // out[w - n .. w) from the bytes dist further on, as a byte-by-byte copy from the end
@@ -117,7 +117,11 @@ void copyDown(uint8_t* end, size_t dist, size_t n) {
       std::memcpy(&block, to + dist, 8);
       std::memcpy(to, &block, 8);
     };
-    for (uint8_t* p = end; p - start > 8;) copy8(p -= 8);
+    uint8_t* p = end;
+    while (p - start > 8) {
+      p -= 8;
+      copy8(p);
+    }
     copy8(start);
   } else if (n >= 8 && dist == 1) {
     std::memset(start, *end, n);
