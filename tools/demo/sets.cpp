@@ -141,7 +141,7 @@ const std::vector<PieceDef>& pieceDefs() {
       {{"ridge", 128, 32},
        [](int x, int y, int w, int h) { return ellipseTop(x, y + int(3 * std::sin(x * 0.1)), w, h); },
        Texture::Ground},
-      {{"pebble", 12, 8}, blob, Texture::Ground},
+      {{"pebble", 16, 8}, blob, Texture::Ground},
   };
   return defs;
 }
