@@ -40,7 +40,9 @@ struct Canvas {
 
 using Shape = std::function<bool(int x, int y, int w, int h)>;
 
-enum class Texture { Ground, Steel, Bricks, Planks, Crystal, Plant, Bark };
+// What a piece is made of; each set kind gives every material its own colours.
+enum class Texture { Ground, Rock, Bricks, Slab, Planks, Plant, Tree, Tuft, Vine, Crystal, Steel, Pillar };
+constexpr int kMaterials = 12;
 
 struct PieceDef {
   PieceInfo info;
@@ -64,18 +66,18 @@ const std::vector<PieceDef>& pieceDefs() {
       {{"block", 32, 16}, [](int, int, int, int) { return true; }, Texture::Ground},
       {{"bigblock", 64, 32}, [](int, int, int, int) { return true; }, Texture::Ground},
       {{"slab", 64, 8}, [](int, int, int, int) { return true; }, Texture::Ground},
-      {{"column", 16, 48}, [](int, int, int, int) { return true; }, Texture::Ground},
+      {{"column", 16, 48}, [](int, int, int, int) { return true; }, Texture::Pillar},
       {{"rampup", 32, 32}, [](int x, int y, int w, int h) { return y >= h - 1 - x * h / w; }, Texture::Ground},
       {{"rampdown", 32, 32}, [](int x, int y, int w, int h) { return y >= (x * h) / w; }, Texture::Ground},
       {{"mound", 48, 24}, ellipseTop, Texture::Ground},
       {{"hill", 96, 48}, ellipseTop, Texture::Ground},
       {{"ledge", 48, 4}, [](int, int, int, int) { return true; }, Texture::Ground},
       {{"cube", 16, 16}, [](int, int, int, int) { return true; }, Texture::Ground},
-      {{"pillar", 16, 64}, [](int, int, int, int) { return true; }, Texture::Ground},
+      {{"pillar", 16, 64}, [](int, int, int, int) { return true; }, Texture::Pillar},
       {{"steel", 32, 16}, [](int, int, int, int) { return true; }, Texture::Steel},
       {{"steelcube", 16, 16}, [](int, int, int, int) { return true; }, Texture::Steel},
-      {{"rock", 24, 16}, blob, Texture::Ground},
-      {{"boulder", 40, 24}, blob, Texture::Ground},
+      {{"rock", 24, 16}, blob, Texture::Rock},
+      {{"boulder", 40, 24}, blob, Texture::Rock},
       {{"grassledge", 64, 12},
        [](int x, int y, int, int) { return y < 6 || y < 6 + int(hash(uint32_t(x / 4), 7) % 6); },
        Texture::Ground},
@@ -97,12 +99,12 @@ const std::vector<PieceDef>& pieceDefs() {
          double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
          return dx * dx + dy * dy <= (w / 2.0) * (w / 2.0);
        },
-       Texture::Ground},
+       Texture::Rock},
       {{"wall", 8, 48}, [](int, int, int, int) { return true; }, Texture::Bricks},
       {{"steelwall", 16, 48}, [](int, int, int, int) { return true; }, Texture::Steel},
       // Pieces 26 on: the shapes are what levels stand on; only their painting may change.
-      {{"platform", 48, 8}, [](int, int, int, int) { return true; }, Texture::Bricks},
-      {{"longplatform", 96, 8}, [](int, int, int, int) { return true; }, Texture::Bricks},
+      {{"platform", 48, 8}, [](int, int, int, int) { return true; }, Texture::Slab},
+      {{"longplatform", 96, 8}, [](int, int, int, int) { return true; }, Texture::Slab},
       {{"longbridge", 96, 8}, [](int x, int y, int, int) { return y < 3 || (x % 24 < 3); },
        Texture::Planks},
       {{"bush", 32, 16}, blob, Texture::Plant},
@@ -111,11 +113,11 @@ const std::vector<PieceDef>& pieceDefs() {
          double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - 20.0) / 20.0;
          return dx * dx + dy * dy <= 1.0 || (y >= 30 && std::abs(2 * x + 1 - w) <= 8);
        },
-       Texture::Plant},
-      {{"tuft", 16, 8}, ellipseTop, Texture::Plant},
+       Texture::Tree},
+      {{"tuft", 16, 8}, ellipseTop, Texture::Tuft},
       {{"vine", 8, 48},
        [](int x, int y, int, int) { return std::abs(x - 3 - int(2.5 * std::sin(y * 0.3))) <= 1; },
-       Texture::Plant},
+       Texture::Vine},
       {{"crystals", 32, 24},
        [](int x, int y, int, int) {
          auto spike = [&](int cx, int half, int top) {
@@ -126,73 +128,295 @@ const std::vector<PieceDef>& pieceDefs() {
        Texture::Crystal},
       {{"bigcrystal", 24, 48}, [](int x, int y, int w, int h) { return std::abs(2 * x + 1 - w) * h <= y * w; },
        Texture::Crystal},
-      {{"tallpillar", 24, 80}, [](int, int, int, int) { return true; }, Texture::Bricks},
+      {{"tallpillar", 24, 80}, [](int, int, int, int) { return true; }, Texture::Pillar},
       {{"capital", 32, 8}, [](int x, int y, int w, int) { return y < 5 || (x >= 4 && x < w - 4); },
-       Texture::Bricks},
+       Texture::Slab},
       {{"steelbeam", 64, 8}, [](int, int, int, int) { return true; }, Texture::Steel},
       {{"steelslab", 64, 16}, [](int, int, int, int) { return true; }, Texture::Steel},
       {{"stalactite", 16, 32}, [](int x, int y, int w, int h) { return std::abs(2 * x + 1 - w) * h <= (h - y) * w; },
-       Texture::Ground},
+       Texture::Rock},
       {{"stalagmite", 16, 32}, [](int x, int y, int w, int h) { return std::abs(2 * x + 1 - w) * h <= y * w; },
-       Texture::Ground},
+       Texture::Rock},
       {{"cliff", 64, 64},
        [](int x, int y, int, int) { return x >= 6 + int(5 * std::sin(y * 0.2) + 3 * std::sin(y * 0.7)); },
-       Texture::Ground},
+       Texture::Rock},
       {{"ridge", 128, 32},
        [](int x, int y, int w, int h) { return ellipseTop(x, y + int(3 * std::sin(x * 0.1)), w, h); },
        Texture::Ground},
-      {{"pebble", 12, 8}, blob, Texture::Ground},
+      {{"pebble", 16, 8}, blob, Texture::Rock},
   };
   return defs;
 }
 
-PieceImage paintPiece(const PieceDef& d, const SetStyle& style, int index) {
+// ---- Looks of the set kinds ------------------------------------------------
+
+// Colours for shade levels 1 (deepest) to 5 (brightest) of one material.
+using Ramp = std::array<uint8_t, 5>;
+
+struct Look {
+  std::array<Ramp, kMaterials> ramp;
+  std::array<uint8_t, 3> cap;  // grass, moss or snow: its top row, body and lower fringe
+  int capMin, capMax;          // how deep a cap reaches
+  int capCover;                // in eighths: how much of a top edge is capped
+  std::array<bool, kMaterials> capped;
+};
+
+// The slots of a set's eight colours differ by kind; these names keep the looks
+// readable. Meadow: earth x3, grass x2, stone x3. Cave: rock x3, moss, crystal, metal
+// x3. Ice: ice x3, snow x2, cold rock x2, night.
+const Look& lookOf(SetKind kind) {
+  using T = Texture;
+  auto capped = [](std::initializer_list<T> list) {
+    std::array<bool, kMaterials> out{};
+    for (T t : list) out[size_t(t)] = true;
+    return out;
+  };
+  auto ramps = [](std::initializer_list<std::pair<T, Ramp>> list) {
+    std::array<Ramp, kMaterials> out{};
+    for (const auto& [t, r] : list) out[size_t(t)] = r;
+    return out;
+  };
+  static const Look meadow = {
+      ramps({{T::Ground, {15, 10, 8, 11, 11}}, {T::Rock, {15, 6, 13, 14, 14}},
+             {T::Bricks, {15, 10, 8, 11, 11}}, {T::Slab, {15, 6, 13, 14, 14}},
+             {T::Planks, {15, 10, 8, 11, 11}}, {T::Plant, {15, 2, 9, 12, 12}},
+             {T::Tree, {15, 10, 8, 11, 11}},   {T::Tuft, {2, 2, 9, 12, 12}},
+             {T::Vine, {10, 2, 9, 12, 12}},    {T::Crystal, {15, 5, 5, 3, 14}},
+             {T::Steel, {15, 6, 13, 14, 14}},  {T::Pillar, {15, 6, 13, 14, 14}}}),
+      {12, 9, Green}, 2, 5, 8,
+      capped({T::Ground, T::Rock, T::Slab})};
+  static const Look cave = {
+      ramps({{T::Ground, {15, 10, 8, 11, 11}}, {T::Rock, {15, 10, 8, 11, 14}},
+             {T::Bricks, {15, 10, 8, 11, 11}}, {T::Slab, {15, 10, 8, 11, 11}},
+             {T::Planks, {15, 10, Grey, Brown, Brown}}, {T::Plant, {15, 10, 9, 12, 12}},
+             {T::Tree, {15, 10, Grey, 8, 8}},  {T::Tuft, {10, 9, 9, 12, 12}},
+             {T::Vine, {10, 9, 9, 12, 12}},    {T::Crystal, {15, Blue, 12, 14, 14}},
+             {T::Steel, {15, Grey, 13, 14, 14}}, {T::Pillar, {15, 10, 8, 11, 14}}}),
+      {9, Green, 10}, 1, 3, 4,
+      capped({T::Ground, T::Rock, T::Bricks, T::Slab, T::Pillar})};
+  static const Look ice = {
+      ramps({{T::Ground, {15, 10, 8, 11, 9}},  {T::Rock, {15, 13, 14, 12, 12}},
+             {T::Bricks, {10, 8, 11, 9, 9}},    {T::Slab, {15, 10, 8, 11, 9}},
+             {T::Planks, {15, 13, Grey, 14, 12}}, {T::Plant, {15, Green, Green, 12, 9}},
+             {T::Tree, {15, 13, Grey, 14, 14}}, {T::Tuft, {13, 14, 12, 9, 9}},
+             {T::Vine, {15, 10, 8, 11, 9}},     {T::Crystal, {10, Blue, 8, 11, 9}},
+             {T::Steel, {15, 13, Grey, 14, 9}}, {T::Pillar, {15, 10, 8, 11, 9}}}),
+      {9, 9, 12}, 2, 5, 8,
+      capped({T::Ground, T::Rock, T::Bricks, T::Slab, T::Planks, T::Plant, T::Pillar})};
+  switch (kind) {
+    case SetKind::Cave: return cave;
+    case SetKind::Ice: return ice;
+    case SetKind::Meadow: break;
+  }
+  return meadow;
+}
+
+// ---- Pieces ----------------------------------------------------------------
+
+const char* tileName(Texture t) {
+  switch (t) {
+    case Texture::Ground: return "ground";
+    case Texture::Rock: return "rock";
+    case Texture::Bricks: return "bricks";
+    case Texture::Slab: return "slab";
+    case Texture::Planks: return "planks";
+    case Texture::Plant: return "leaves";
+    case Texture::Tree: return "bark";
+    case Texture::Tuft:
+    case Texture::Vine:
+    case Texture::Crystal: return nullptr;  // painted by code alone
+    case Texture::Steel: return "steel";
+    case Texture::Pillar: return "pillar";
+  }
+  return "ground";
+}
+
+// How the light falls on a piece: it comes from above and a little from the left.
+struct Relief {
+  int range;     // how far from an edge the light still changes
+  int strength;  // shade levels gained at a lit edge
+};
+
+Relief reliefOf(Texture t) {
+  switch (t) {
+    case Texture::Rock: return {5, 2};
+    case Texture::Plant: return {4, 2};
+    case Texture::Crystal: return {1, 0};
+    case Texture::Steel: return {1, 0};
+    case Texture::Pillar: return {2, 1};
+    case Texture::Tuft: return {2, 1};
+    default: return {2, 2};
+  }
+}
+
+struct PiecePainter {
+  const PieceDef& d;
+  const Look& look;
+  const SetArt& art;
+  SetKind kind;
+  int index;
+  int w, h;
+
+  bool solid(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && d.shape(x, y, w, h); }
+  // Steps from (x, y) in direction (dx, dy) to the first empty pixel, at most limit + 1.
+  int reach(int x, int y, int dx, int dy, int limit) const {
+    int k = 1;
+    while (k <= limit && solid(x + dx * k, y + dy * k)) ++k;
+    return k;
+  }
+  uint8_t sample(Texture t, int x, int y) const {
+    const Indexed& tile = art.tile(kind, tileName(t));
+    // Natural stuff starts its tile elsewhere in each piece so that neighbours do not
+    // repeat it; built stuff keeps its courses in line with the piece's edges.
+    bool natural = t == Texture::Ground || t == Texture::Rock || t == Texture::Plant || t == Texture::Tree;
+    int ox = natural ? int(hash(uint32_t(index), 1) % uint32_t(tile.width)) : 0;
+    int oy = natural ? int(hash(uint32_t(index), 2) % uint32_t(tile.height)) : 0;
+    uint8_t v = tile.at((x + ox) % tile.width, (y + oy) % tile.height);
+    return v == 0 ? 3 : std::min<uint8_t>(v, 5);
+  }
+  uint8_t colour(Texture t, int level) const {
+    return look.ramp[size_t(t)][size_t(std::clamp(level, 1, 5) - 1)];
+  }
+  int lit(Texture t, int x, int y, int level) const {
+    Relief r = reliefOf(t);
+    int up = reach(x, y, 0, -1, r.range), down = reach(x, y, 0, 1, r.range);
+    int left = reach(x, y, -1, 0, r.range), right = reach(x, y, 1, 0, r.range);
+    int shift = 0;
+    if (up <= r.range) shift += r.strength * (r.range + 1 - up) / r.range;
+    if (down <= r.range) shift -= r.strength * (r.range + 1 - down) / r.range;
+    if (left == 1) shift += 1;
+    if (right == 1) shift -= 1;
+    return level + shift;
+  }
+
+  uint8_t steel(int x, int y) const {
+    // Plates of 16 by up to 16 pixels with a bevel and a rivet in each corner.
+    int ph = std::min(16, h), px = x % 16, py = y % ph;
+    int level = 3;
+    if (px == 0 || py == 0) level = 4;
+    if (px == 15 || py == ph - 1) level = 1;
+    if (px == 1 && py > 0 && py < ph - 1) level = 4;
+    if (level == 3) level = sample(Texture::Steel, x, y);  // brushed, scratched
+    int rx = px < 8 ? 3 : 12, ry = py < ph / 2 ? 3 : ph - 4;
+    if (ph <= 8) ry = ph / 2;
+    if (px == rx && py == ry) level = 5;
+    if (px == rx + 1 && py == ry + 1) level = 1;
+    if ((px == rx + 1 && py == ry) || (px == rx && py == ry + 1)) level = 2;
+    return colour(Texture::Steel, level);
+  }
+
+  uint8_t crystal(int x, int y) const {
+    // Facets around the middle of the solid run on this row: a lit left face, a shaded
+    // right face, a bright ridge, and glints.
+    int x0 = x, x1 = x;
+    while (solid(x0 - 1, y)) --x0;
+    while (solid(x1 + 1, y)) ++x1;
+    int mid2 = x0 + x1, half = std::max(1, x1 - x0);
+    int level = 2 * x < mid2 ? 4 : 2;
+    if (std::abs(2 * x - mid2) <= 1) level = 5;
+    else if (std::abs(2 * x - mid2) * 3 < half && 2 * x < mid2) level = 5;
+    if (x == x0 || x == x1) level = 2 * x < mid2 ? 3 : 1;
+    // A facet line across the crystal.
+    if ((y + (2 * x < mid2 ? x : -x) / 2 + index * 3) % 9 == 0 && x != x0 && x != x1) level -= 1;
+    if (hash(uint32_t(x), uint32_t(y), uint32_t(index)) % 41 == 0) level = 5;
+    return colour(Texture::Crystal, level);
+  }
+
+  uint8_t pillar(int x, int y) const {
+    // A fluted round column of drums: bright left of the middle, deep at the right.
+    static const int across[] = {2, 4, 5, 4, 4, 3, 3, 3, 2, 2, 2, 1};
+    int i = x * 12 / w;
+    int level = across[i];
+    if (w >= 16 && x % 4 == 3 && i > 0 && i < 11) level -= 1;  // flutes
+    int drum = y % 16;
+    if (drum == 15) level = 1;
+    if (drum == 0) level += 1;
+    level += int(sample(Texture::Pillar, x, y)) - 3;
+    return colour(Texture::Pillar, level);
+  }
+
+  uint8_t tuft(int x, int y) const {
+    // Blades of grass (frosted reeds on ice): darker at the root, bright tips.
+    int blade = int(hash(uint32_t(x), uint32_t(index)) % 3);
+    int level = 2 + blade + (y < 3 ? 1 : 0) - (y >= h - 2 ? 1 : 0);
+    if (!solid(x, y - 1)) level = 5;
+    return colour(Texture::Tuft, level);
+  }
+
+  uint8_t vine(int x, int y) const {
+    int stem = 3 + int(2.5 * std::sin(y * 0.3));
+    if (x == stem) return colour(Texture::Vine, (y % 6 == 0) ? 1 : 2);
+    // Leaves on alternate sides every few rows.
+    bool leaf = ((y / 3) % 2 == 0) == (x < stem);
+    return colour(Texture::Vine, leaf ? (x < stem ? 5 : 4) : 3);
+  }
+
+  bool inCanopy(int x, int y) const {
+    double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - 20.0) / 20.0;
+    return dx * dx + dy * dy <= 1.0;
+  }
+
+  uint8_t tree(int x, int y) const {
+    if (inCanopy(x, y)) {
+      int level = lit(Texture::Plant, x, y, sample(Texture::Plant, x, y));
+      return colour(Texture::Plant, level);
+    }
+    // The trunk: rounded by the light, with bark from the tile and a shadow under the
+    // canopy.
+    int cx = w / 2, level = int(sample(Texture::Tree, x, y));
+    if (x < cx - 2) level += 1;
+    if (x >= cx + 2) level -= 1;
+    if (y < 44) level -= 1;
+    return colour(Texture::Tree, level);
+  }
+
+  // The grass, moss or snow on a top edge, or 0 where there is none.
+  uint8_t cap(int x, int y) const {
+    if (!look.capped[size_t(d.texture)]) return 0;
+    int depth = reach(x, y, 0, -1, look.capMax + 1) - 1;  // solid pixels above this one
+    if (depth > look.capMax) return 0;
+    // Capped stretches, so moss grows in patches.
+    if (look.capCover < 8 && int(hash(uint32_t((x + index * 5) / 7), uint32_t(index), 3) % 8) >= look.capCover)
+      return 0;
+    int reachDown = look.capMin + int(hash(uint32_t(x / 2), uint32_t(index), 5) %
+                                      uint32_t(look.capMax - look.capMin + 1));
+    if (depth >= reachDown) return 0;
+    if (depth == 0) return look.cap[0];
+    if (depth == reachDown - 1) return look.cap[2];
+    // Sparkle in snow, blades in grass.
+    if (hash(uint32_t(x), uint32_t(y), uint32_t(index)) % 7 == 0) return look.cap[depth == 1 ? 0 : 2];
+    return look.cap[1];
+  }
+
+  uint8_t paint(int x, int y) const {
+    if (uint8_t c = cap(x, y)) return c;
+    switch (d.texture) {
+      case Texture::Steel: return steel(x, y);
+      case Texture::Crystal: return crystal(x, y);
+      case Texture::Pillar: return pillar(x, y);
+      case Texture::Tuft: return tuft(x, y);
+      case Texture::Vine: return vine(x, y);
+      case Texture::Tree: return tree(x, y);
+      case Texture::Planks:
+        if (y >= 3) {
+          // The posts under a bridge deck: round timber, lit on the left.
+          int px = x % (d.info.width == 96 ? 24 : 16);
+          return colour(Texture::Planks, px == 0 ? 4 : px == 1 ? 3 : 2);
+        }
+        break;
+      default: break;
+    }
+    return colour(d.texture, lit(d.texture, x, y, sample(d.texture, x, y)));
+  }
+};
+
+PieceImage paintPiece(const PieceDef& d, const Look& look, const SetArt& art, SetKind kind, int index) {
   const int w = d.info.width, h = d.info.height;
+  PiecePainter painter{d, look, art, kind, index, w, h};
   Canvas c(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (!d.shape(x, y, w, h)) continue;
-      uint32_t r = hash(uint32_t(x), uint32_t(y), uint32_t(index));
-      uint8_t col = Main;
-      switch (d.texture) {
-        case Texture::Ground: {
-          bool top = !d.shape(x, y - 1, w, h) || y == 0;
-          bool top2 = y >= 1 && (!d.shape(x, y - 2, w, h) || y == 1);
-          if (top || (top2 && (r & 1))) col = style.stone ? Light : Top;
-          else col = (r % 7 == 0) ? Dark : (r % 11 == 0) ? Light : (r % 5 == 0 && style.stone) ? Accent : Main;
-          break;
-        }
-        case Texture::Steel: {
-          bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-          bool rivet = (x % 8 == 3 || x % 8 == 4) && (y % 8 == 3 || y % 8 == 4);
-          col = edge ? SteelDark : rivet ? SteelLight : (x + y) % 9 == 0 ? SteelLight : SteelMid;
-          if (x == 1 || y == 1) col = SteelLight;
-          break;
-        }
-        case Texture::Bricks: {
-          int row = y / 4, off = (row % 2) * 4;
-          bool mortar = y % 4 == 3 || (x + off) % 8 == 7;
-          col = mortar ? Dark : ((r & 7) == 0 ? Light : Main);
-          break;
-        }
-        case Texture::Planks:
-          col = (y == 2 || x % 16 == 2) ? Dark : Brown;
-          break;
-        case Texture::Plant: {
-          bool top = !d.shape(x, y - 1, w, h) || y == 0;
-          col = top ? Green : (r % 5 == 0) ? Dark : (r % 3 == 0) ? Green : Top;
-          break;
-        }
-        case Texture::Bark:
-          col = (x % 4 == 0) ? Dark : Brown;
-          break;
-        case Texture::Crystal:
-          col = (x * 2 < w) ? Accent : Light;
-          if ((r & 15) == 0) col = SteelLight;
-          break;
-      }
-      c.set(x, y, col);
-    }
+    for (int x = 0; x < w; ++x)
+      if (d.shape(x, y, w, h)) c.set(x, y, painter.paint(x, y));
   PieceImage img;
   img.width = w;
   img.height = h;
@@ -238,7 +462,7 @@ ObjectImage exitDoor(const SetStyle& s) {
         if (inside || archInside) continue;
         bool frameTop = y < 12 && !(dx * dx + dy * dy < 1.0) && (x - 15.5) * (x - 15.5) + (y - 12.0) * (y - 12.0) > 140;
         if (frameTop) continue;
-        c.set(x, y, ((x + y) % 5 == 0) ? SteelLight : (s.stone ? SteelMid : Light));
+        c.set(x, y, ((x + y) % 5 == 0) ? SteelLight : ((s.kind != SetKind::Meadow) ? SteelMid : Light));
       }
     // Darkness inside the door.
     c.rect(8, 12, 24, 32, SteelDark);
@@ -256,9 +480,9 @@ ObjectImage exitDoor(const SetStyle& s) {
 ObjectImage entrance(const SetStyle& s) {
   // A hatch; frame 1 is shut, frames 2..9 open it, frame 0 is open and where it rests.
   ObjectImage o = object(48, 24, frames(48, 24, 10, [&](Canvas& c, int f) {
-    c.rect(4, 0, 44, 12, s.stone ? Dark : Brown);
+    c.rect(4, 0, 44, 12, (s.kind != SetKind::Meadow) ? Dark : Brown);
     c.rect(4, 0, 44, 2, Main);
-    for (int x = 6; x < 44; x += 8) c.rect(x, 2, x + 1, 12, s.stone ? Main : Dark);
+    for (int x = 6; x < 44; x += 8) c.rect(x, 2, x + 1, 12, (s.kind != SetKind::Meadow) ? Main : Dark);
     c.rect(2, 12, 46, 14, SteelDark);
     int open = f == 0 ? 8 : f == 1 ? 0 : f - 1;  // 0 shut .. 8 wide open
     int half = 20 - open * 20 / 8;               // width of each door leaf
@@ -323,8 +547,8 @@ ObjectImage crusher(const SetStyle& s) {
     c.rect(6, top + 2, 26, top + 3, SteelLight);
     c.rect(6, top + 11, 26, top + 12, SteelDark);
     if (f >= 4 && f <= 6) c.rect(4, 30, 28, 32, Red);  // what is left of the victim
-    c.rect(0, 30, 4, 32, s.stone ? Dark : Brown);
-    c.rect(28, 30, 32, 32, s.stone ? Dark : Brown);
+    c.rect(0, 30, 4, 32, (s.kind != SetKind::Meadow) ? Dark : Brown);
+    c.rect(28, 30, 32, 32, (s.kind != SetKind::Meadow) ? Dark : Brown);
   }));
   o.animatesOnlyWhenTriggered = true;
   o.triggerEffect = 4;
@@ -338,7 +562,7 @@ ObjectImage smallTrap(const SetStyle& s) {
   ObjectImage o = object(16, 16, frames(16, 16, 8, [&](Canvas& c, int f) {
     c.rect(1, 14, 15, 16, SteelDark);
     bool shut = f >= 1 && f <= 4;
-    if (s.stone) {
+    if ((s.kind != SetKind::Meadow)) {
       for (int y = 4; y < 14; y += 2) c.rect(5, y, 11, y + 1, SteelMid);
       if (shut)
         for (int k = 0; k < 8; ++k) c.set(3 + int(hash(uint32_t(k), uint32_t(f)) % 10), 2 + int(hash(uint32_t(f), uint32_t(k)) % 12), k & 1 ? Skin : Blue);
@@ -430,11 +654,65 @@ int objectIndex(const std::string& name) {
   return -1;
 }
 
-GraphicsSetSpec makeGraphicsSet(const SetStyle& style) {
+bool pieceSolid(size_t piece, int x, int y) {
+  const auto& defs = pieceDefs();
+  if (piece >= defs.size()) return false;
+  const PieceDef& d = defs[piece];
+  return x >= 0 && y >= 0 && x < d.info.width && y < d.info.height && d.shape(x, y, d.info.width, d.info.height);
+}
+
+std::optional<SetKind> setKindNamed(const std::string& name) {
+  for (size_t i = 0; i < kSetKindNames.size(); ++i)
+    if (name == kSetKindNames[i]) return SetKind(i);
+  return std::nullopt;
+}
+
+const Indexed& SetArt::tile(SetKind kind, const std::string& name) const {
+  const ArtFile& own = byKind[size_t(kind)];
+  return own.has(name) ? own.get(name) : common.get(name);
+}
+
+std::optional<SetArt> loadSetArt(const std::string& sourceDir, std::string& error) {
+  SetArt art;
+  auto load = [&](const std::string& name, ArtFile& into) {
+    auto file = loadArt(sourceDir + "/art/sets/" + name + ".txt", error);
+    if (!file) {
+      error = "art/sets/" + name + ".txt: " + error;
+      return false;
+    }
+    into = std::move(*file);
+    return true;
+  };
+  if (!load("common", art.common)) return std::nullopt;
+  for (size_t i = 0; i < kSetKindNames.size(); ++i)
+    if (!load(kSetKindNames[i], art.byKind[i])) return std::nullopt;
+  // Every material needs a tile, and a tile of shade levels has no holes.
+  for (size_t k = 0; k < kSetKindNames.size(); ++k)
+    for (int t = 0; t < kMaterials; ++t) {
+      const char* name = tileName(Texture(t));
+      if (!name) continue;
+      const ArtFile& own = art.byKind[k];
+      if (!own.has(name) && !art.common.has(name)) {
+        error = std::string("no texture tile '") + name + "' for the " + kSetKindNames[k] + " sets";
+        return std::nullopt;
+      }
+      const Indexed& tile = art.tile(SetKind(k), name);
+      if (tile.width == 0 || tile.height == 0 || tile.maxColour() > 5 ||
+          std::count(tile.px.begin(), tile.px.end(), uint8_t(0)) != 0) {
+        error = std::string("texture tile '") + name + "' must hold shade levels 1 to 5 only";
+        return std::nullopt;
+      }
+    }
+  return art;
+}
+
+GraphicsSetSpec makeGraphicsSet(const SetStyle& style, const SetArt& art) {
   GraphicsSetSpec set;
   set.colours = style.colours;
   const auto& defs = pieceDefs();
-  for (size_t i = 0; i < defs.size(); ++i) set.pieces.push_back(paintPiece(defs[i], style, int(i)));
+  const Look& look = lookOf(style.kind);
+  for (size_t i = 0; i < defs.size(); ++i)
+    set.pieces.push_back(paintPiece(defs[i], look, art, style.kind, int(i)));
   // Object type 1 must be the entrance: the game releases Wumpkins from type 1.
   set.objects = {exitDoor(style), entrance(style), water(),          fire(),
                  oneWay(true),    oneWay(false),   crusher(style),   smallTrap(style),
