@@ -10,10 +10,11 @@ using namespace writers;  // the demo is made of the writers' formats
 
 namespace {
 
-// Colours of the pictures: 1..7 are the game's fixed colours, 8..15 the set's own.
+// Colours of the pictures: 1..6 are the game's fixed colours, 7 shows the set's first
+// colour, 8..15 are the set's own. Every kind keeps its metal in 13..15.
 enum : uint8_t {
-  Blue = 1, Green = 2, Skin = 3, Brown = 4, Red = 5, Grey = 6, Orange = 7,
-  Main = 8, Top = 9, Dark = 10, Light = 11, Accent = 12, SteelMid = 13, SteelLight = 14, SteelDark = 15,
+  Blue = 1, Green = 2, Skin = 3, Brown = 4, Red = 5, Grey = 6,
+  SteelMid = 13, SteelLight = 14, SteelDark = 15,
 };
 
 uint32_t hash(uint32_t a, uint32_t b, uint32_t c = 0) {
@@ -182,13 +183,13 @@ const Look& lookOf(SetKind kind) {
              {T::Planks, {15, 10, 8, 11, 11}}, {T::Plant, {15, 2, 9, 12, 12}},
              {T::Tree, {15, 10, 8, 11, 11}},   {T::Tuft, {2, 2, 9, 12, 12}},
              {T::Vine, {10, 2, 9, 12, 12}},    {T::Crystal, {15, 5, 5, 3, 14}},
-             {T::Steel, {15, 6, 13, 14, 14}},  {T::Pillar, {15, 6, 13, 14, 14}}}),
+             {T::Steel, {15, 6, 13, 14, 14}},  {T::Pillar, {15, 10, 8, 11, 14}}}),
       {12, 9, Green}, 2, 5, 8,
-      capped({T::Ground, T::Rock, T::Slab})};
+      capped({T::Ground, T::Slab})};
   static const Look cave = {
       ramps({{T::Ground, {15, 10, 8, 11, 11}}, {T::Rock, {15, 10, 8, 11, 14}},
              {T::Bricks, {15, 10, 8, 11, 11}}, {T::Slab, {15, 10, 8, 11, 11}},
-             {T::Planks, {15, 10, Grey, Brown, Brown}}, {T::Plant, {15, 10, 9, 12, 12}},
+             {T::Planks, {15, 10, Grey, Brown, Brown}}, {T::Plant, {15, 10, 9, 9, 12}},
              {T::Tree, {15, 10, Grey, 8, 8}},  {T::Tuft, {10, 9, 9, 12, 12}},
              {T::Vine, {10, 9, 9, 12, 12}},    {T::Crystal, {15, Blue, 12, 14, 14}},
              {T::Steel, {15, Grey, 13, 14, 14}}, {T::Pillar, {15, 10, 8, 11, 14}}}),
@@ -197,7 +198,7 @@ const Look& lookOf(SetKind kind) {
   static const Look ice = {
       ramps({{T::Ground, {15, 10, 8, 11, 9}},  {T::Rock, {15, 13, 14, 12, 12}},
              {T::Bricks, {10, 8, 11, 9, 9}},    {T::Slab, {15, 10, 8, 11, 9}},
-             {T::Planks, {15, 13, Grey, 14, 12}}, {T::Plant, {15, Green, Green, 12, 9}},
+             {T::Planks, {15, 13, Grey, 14, 12}}, {T::Plant, {15, 13, Green, 12, 9}},
              {T::Tree, {15, 13, Grey, 14, 14}}, {T::Tuft, {13, 14, 12, 9, 9}},
              {T::Vine, {15, 10, 8, 11, 9}},     {T::Crystal, {10, Blue, 8, 11, 9}},
              {T::Steel, {15, 13, Grey, 14, 9}}, {T::Pillar, {15, 10, 8, 11, 9}}}),
@@ -444,50 +445,105 @@ ObjectImage object(int w, int h, std::vector<std::vector<uint8_t>> fr) {
   return o;
 }
 
+// The game's colour 7 is the set's first colour, so flames are red, yellow and pale.
 void flame(Canvas& c, int x0, int bottom, int width, int height, int f, uint32_t seed) {
   for (int x = x0; x < x0 + width; ++x) {
     int hgt = height / 2 + int(hash(uint32_t(x), uint32_t(f), seed) % uint32_t(height / 2 + 1));
-    for (int k = 0; k < hgt; ++k) c.set(x, bottom - k, k < hgt / 2 ? Red : (k < hgt - 1 ? Orange : Skin));
+    for (int k = 0; k < hgt; ++k) c.set(x, bottom - k, k < hgt * 2 / 3 ? Red : (k < hgt - 1 ? Brown : Skin));
   }
 }
 
-ObjectImage exitDoor(const SetStyle& s) {
-  // A doorway with two flickering torches; Wumpkins that reach its middle leave.
+uint8_t shade(const Look& look, Texture t, int level) {
+  return look.ramp[size_t(t)][size_t(std::clamp(level, 1, 5) - 1)];
+}
+
+// What the set builds its doors and hatches of.
+Texture builtOf(SetKind kind) { return kind == SetKind::Ice ? Texture::Bricks : Texture::Pillar; }
+Texture hatchOf(SetKind kind) {
+  return kind == SetKind::Meadow ? Texture::Planks : kind == SetKind::Cave ? Texture::Slab : Texture::Bricks;
+}
+
+// A row of cap (grass, moss, snow) along the top of an object, from x0 to x1.
+void capRow(Canvas& c, const Look& look, int x0, int x1, int y) {
+  for (int x = x0; x < x1; ++x) {
+    if (look.capCover < 8 && hash(uint32_t(x / 5), 11) % 8 >= uint32_t(look.capCover)) continue;
+    c.set(x, y, look.cap[0]);
+    c.set(x, y + 1, look.cap[hash(uint32_t(x), 12) % 3 == 0 ? 2 : 1]);
+  }
+}
+
+ObjectImage exitDoor(const SetStyle& s, const Look& look) {
+  // A gateway of drums and an arch of stones, with two flickering torches and a glow
+  // far inside; Wumpkins that reach its middle leave.
+  const Texture mat = builtOf(s.kind);
   ObjectImage o = object(32, 32, frames(32, 32, 6, [&](Canvas& c, int f) {
     for (int y = 6; y < 32; ++y)
       for (int x = 4; x < 28; ++x) {
-        bool inside = x >= 8 && x < 24 && y >= 10;
-        double dx = (x - 15.5) / 8.0, dy = (y - 12.0) / 6.0;
-        bool archInside = y < 12 && dx * dx + dy * dy < 1.0 && y >= 6;
-        if (inside || archInside) continue;
-        bool frameTop = y < 12 && !(dx * dx + dy * dy < 1.0) && (x - 15.5) * (x - 15.5) + (y - 12.0) * (y - 12.0) > 140;
-        if (frameTop) continue;
-        c.set(x, y, ((x + y) % 5 == 0) ? SteelLight : ((s.kind != SetKind::Meadow) ? SteelMid : Light));
+        double ox = (x + 0.5 - 16.0) / 12.0, oy = (y + 0.5 - 16.0) / 10.0;
+        if (y < 16 && ox * ox + oy * oy > 1.0) continue;  // round top
+        double ix = (x + 0.5 - 16.0) / 8.0, iy = (y + 0.5 - 16.0) / 6.0;
+        bool opening = x >= 8 && x < 24 && (y >= 16 || ix * ix + iy * iy <= 1.0);
+        if (opening) {
+          // Darkness, with a light far away that breathes.
+          int glow = std::abs(x * 2 - 31) + std::abs(y - 24) / 2;
+          int pulse = (f < 3 ? f : 5 - f);
+          c.set(x, y, glow < 2 + pulse ? shade(look, mat, 4) : glow < 6 + pulse ? shade(look, mat, 2) : uint8_t(SteelDark));
+          continue;
+        }
+        int level = 3;
+        bool pier = x < 8 || x >= 24;
+        if (pier) {
+          int u = (x < 8 ? x - 4 : x - 24);
+          level = u == 0 ? 4 : u == 3 ? 1 : u == 1 ? 4 : 3;
+          if (y % 8 == 7) level = 1;
+        } else {
+          // The arch: wedge stones between joints that point at the middle.
+          double a = std::atan2(y + 0.5 - 16.0, x + 0.5 - 16.0);
+          level = int(std::lround(a * 5)) % 2 == 0 ? 4 : 3;
+          if (ix * ix + iy * iy <= 1.35) level = 2;  // the shaded underside
+        }
+        if (y >= 30) level = std::min(level, 2);
+        c.set(x, y, shade(look, mat, level));
       }
-    // Darkness inside the door.
-    c.rect(8, 12, 24, 32, SteelDark);
-    for (int x = 9; x < 23; ++x) c.set(x, 11, SteelDark);
+    capRow(c, look, 8, 24, 5);
+    // Torches on brackets.
     flame(c, 1, 8, 3, 6, f, 1);
     flame(c, 28, 8, 3, 6, f, 2);
-    c.rect(2, 9, 3, 20, Brown);
-    c.rect(29, 9, 30, 20, Brown);
+    c.rect(2, 9, 3, 20, shade(look, Texture::Planks, 2));
+    c.rect(29, 9, 30, 20, shade(look, Texture::Planks, 2));
+    c.rect(1, 9, 4, 10, Grey);
+    c.rect(28, 9, 31, 10, Grey);
   }));
   o.triggerEffect = 1;
   o.triggerLeft = 3, o.triggerTop = 8, o.triggerWidth = 2, o.triggerHeight = 2;
   return o;
 }
 
-ObjectImage entrance(const SetStyle& s) {
+ObjectImage entrance(const SetStyle& s, const Look& look) {
   // A hatch; frame 1 is shut, frames 2..9 open it, frame 0 is open and where it rests.
+  const Texture mat = hatchOf(s.kind);
   ObjectImage o = object(48, 24, frames(48, 24, 10, [&](Canvas& c, int f) {
-    c.rect(4, 0, 44, 12, (s.kind != SetKind::Meadow) ? Dark : Brown);
-    c.rect(4, 0, 44, 2, Main);
-    for (int x = 6; x < 44; x += 8) c.rect(x, 2, x + 1, 12, (s.kind != SetKind::Meadow) ? Main : Dark);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 4; x < 44; ++x) {
+        int level = (y == 0) ? 5 : (y == 1) ? 4 : (y >= 10) ? 1 : 3;
+        if (x == 4) level = std::max(level, 4);
+        if (x == 43) level = std::min(level, 2);
+        if ((x - 4) % 10 == 9 && y > 1 && y < 10) level = 2;  // boards, drums or blocks
+        if (y == 6 && mat != Texture::Planks) level = 2;
+        if (hash(uint32_t(x), uint32_t(y), 21) % 11 == 0 && level == 3) level = 2;
+        c.set(x, y, shade(look, mat, level));
+      }
+    capRow(c, look, 4, 44, 0);
+    // Bolts that hold the frame.
+    for (int x = 8; x < 44; x += 10) c.set(x, 8, SteelLight);
     c.rect(2, 12, 46, 14, SteelDark);
+    c.rect(3, 12, 45, 13, SteelMid);
     int open = f == 0 ? 8 : f == 1 ? 0 : f - 1;  // 0 shut .. 8 wide open
     int half = 20 - open * 20 / 8;               // width of each door leaf
     c.rect(4, 14, 4 + half, 16, SteelMid);
     c.rect(44 - half, 14, 44, 16, SteelMid);
+    c.rect(4, 14, 4 + half, 15, SteelLight);
+    c.rect(44 - half, 14, 44, 15, SteelLight);
     // The leaves hang down as they open.
     for (int k = 0; k < open; ++k) {
       c.set(4 + half, 14 + k, SteelMid);
@@ -537,7 +593,7 @@ ObjectImage oneWay(bool left) {
   return o;
 }
 
-ObjectImage crusher(const SetStyle& s) {
+ObjectImage crusher(const SetStyle& s, const Look& look) {
   // A weight on a chain that slams down when a Wumpkin steps under it.
   static const int drop[12] = {0, 6, 12, 18, 20, 20, 18, 15, 12, 8, 4, 2};
   ObjectImage o = object(32, 32, frames(32, 32, 12, [&](Canvas& c, int f) {
@@ -545,10 +601,15 @@ ObjectImage crusher(const SetStyle& s) {
     for (int y = 0; y < top + 2; ++y) c.set(15 + (y & 1), y, Grey);
     c.rect(6, top + 2, 26, top + 12, SteelMid);
     c.rect(6, top + 2, 26, top + 3, SteelLight);
+    c.rect(6, top + 2, 7, top + 12, SteelLight);
     c.rect(6, top + 11, 26, top + 12, SteelDark);
+    c.rect(25, top + 3, 26, top + 12, SteelDark);
+    for (int x : {9, 22}) c.set(x, top + 5, SteelLight), c.set(x + 1, top + 6, SteelDark);
     if (f >= 4 && f <= 6) c.rect(4, 30, 28, 32, Red);  // what is left of the victim
-    c.rect(0, 30, 4, 32, (s.kind != SetKind::Meadow) ? Dark : Brown);
-    c.rect(28, 30, 32, 32, (s.kind != SetKind::Meadow) ? Dark : Brown);
+    for (int x0 : {0, 28}) {
+      c.rect(x0, 30, x0 + 4, 32, shade(look, Texture::Slab, 2));
+      c.rect(x0, 30, x0 + 4, 31, shade(look, Texture::Slab, 4));
+    }
   }));
   o.animatesOnlyWhenTriggered = true;
   o.triggerEffect = 4;
@@ -587,7 +648,7 @@ ObjectImage flag() {
     c.rect(2, 0, 3, 24, Grey);
     for (int x = 3; x < 13; ++x) {
       int wave = int(std::lround(std::sin((x + f * 2) * 0.8)));
-      for (int y = 1; y < 7; ++y) c.set(x, y + wave, (y < 4) ? Red : Orange);
+      for (int y = 1; y < 7; ++y) c.set(x, y + wave, (y == 3 || y == 4) ? Skin : Red);
     }
   }));
 }
@@ -599,24 +660,30 @@ ObjectImage flower() {
     c.set(6, 12, Green), c.set(10, 11, Green);
     int cx = 8 + sway;
     c.rect(cx - 2, 2, cx + 3, 6, Red);
-    c.set(cx, 4, Orange);
+    c.set(cx, 4, Brown);
     c.set(cx, 1, Red), c.set(cx - 3, 4, Red), c.set(cx + 3, 4, Red);
   }));
 }
 
-ObjectImage torch() {
+ObjectImage torch(const Look& look) {
   return object(16, 24, frames(16, 24, 4, [&](Canvas& c, int f) {
-    c.rect(7, 10, 9, 24, Brown);
+    c.rect(7, 10, 9, 24, shade(look, Texture::Planks, 2));
+    c.rect(7, 10, 8, 24, shade(look, Texture::Planks, 4));
     c.rect(5, 9, 11, 11, Grey);
     flame(c, 5, 8, 6, 8, f, 5);
   }));
 }
 
-ObjectImage glowCrystal() {
+ObjectImage glowCrystal(const Look& look) {
+  // A crystal with a band of light running up through it.
   return object(16, 24, frames(16, 24, 6, [&](Canvas& c, int f) {
     for (int y = 0; y < 24; ++y)
       for (int x = 0; x < 16; ++x)
-        if (std::abs(2 * x - 15) * 24 <= y * 14) c.set(x, y, ((y + f * 2) % 12 < 3) ? Skin : (x < 8 ? Accent : Light));
+        if (std::abs(2 * x - 15) * 24 <= y * 14) {
+          int level = x < 7 ? 4 : x == 7 ? 5 : 2;
+          if ((y + 24 - f * 4) % 24 < 3) level = 5;
+          c.set(x, y, shade(look, Texture::Crystal, level));
+        }
   }));
 }
 
@@ -714,9 +781,10 @@ GraphicsSetSpec makeGraphicsSet(const SetStyle& style, const SetArt& art) {
   for (size_t i = 0; i < defs.size(); ++i)
     set.pieces.push_back(paintPiece(defs[i], look, art, style.kind, int(i)));
   // Object type 1 must be the entrance: the game releases Wumpkins from type 1.
-  set.objects = {exitDoor(style), entrance(style), water(),          fire(),
-                 oneWay(true),    oneWay(false),   crusher(style),   smallTrap(style),
-                 flag(),          flower(),        torch(),          glowCrystal()};
+  set.objects = {exitDoor(style, look), entrance(style, look), water(),
+                 fire(),                oneWay(true),           oneWay(false),
+                 crusher(style, look),  smallTrap(style),       flag(),
+                 flower(),              torch(look),            glowCrystal(look)};
   return set;
 }
 
