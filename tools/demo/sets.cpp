@@ -259,10 +259,18 @@ struct PiecePainter {
   int w, h;
 
   bool solid(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && d.shape(x, y, w, h); }
+  // Ground and rock go on past the sides and bottom of their box (a floor of many
+  // pieces shows no seams); built things end there. Past the top is always air.
+  bool continues() const { return d.texture == Texture::Ground || d.texture == Texture::Rock; }
+  bool solidOrBeyond(int x, int y, int dy) const {
+    bool outside = x < 0 || y < 0 || x >= w || y >= h;
+    if (outside) return continues() && dy >= 0;
+    return d.shape(x, y, w, h);
+  }
   // Steps from (x, y) in direction (dx, dy) to the first empty pixel, at most limit + 1.
   int reach(int x, int y, int dx, int dy, int limit) const {
     int k = 1;
-    while (k <= limit && solid(x + dx * k, y + dy * k)) ++k;
+    while (k <= limit && solidOrBeyond(x + dx * k, y + dy * k, dy)) ++k;
     return k;
   }
   uint8_t sample(Texture t, int x, int y) const {
