@@ -42,8 +42,11 @@ struct Canvas {
 using Shape = std::function<bool(int x, int y, int w, int h)>;
 
 // What a piece is made of; each set kind gives every material its own colours.
-enum class Texture { Ground, Rock, Bricks, Slab, Planks, Plant, Tree, Tuft, Vine, Crystal, Steel, Pillar };
-constexpr int kMaterials = 12;
+enum class Texture {
+  Ground, Rock, Bricks, Slab, Planks, Plant, Tree, Tuft, Vine, Crystal, Steel, Pillar,
+  Fringe, Crate, Log,
+};
+constexpr int kMaterials = 15;
 
 struct PieceDef {
   PieceInfo info;
@@ -145,6 +148,22 @@ const std::vector<PieceDef>& pieceDefs() {
        [](int x, int y, int w, int h) { return ellipseTop(x, y + int(3 * std::sin(x * 0.1)), w, h); },
        Texture::Ground},
       {{"pebble", 16, 8}, blob, Texture::Rock},
+      // Pieces 44 on: the same shapes again in every set, with the most of its character.
+      {{"drift", 48, 8}, ellipseTop, Texture::Ground},
+      {{"fringe", 32, 8},
+       [](int x, int y, int, int) {
+         // Pointed strands four pixels wide, of uneven length.
+         int length = 3 + int(hash(uint32_t(x / 4), 44) % 6), edge = x % 4 == 0 || x % 4 == 3;
+         return y < (edge ? length / 2 : length);
+       },
+       Texture::Fringe},
+      {{"crate", 16, 16}, [](int, int, int, int) { return true; }, Texture::Crate},
+      {{"log", 32, 8},
+       [](int x, int y, int w, int h) {
+         int inset = (y == 0 || y == h - 1) ? 1 : 0;  // rounded ends
+         return x >= inset && x < w - inset;
+       },
+       Texture::Log},
   };
   return defs;
 }
@@ -160,6 +179,14 @@ struct Look {
   int capMin, capMax;          // how deep a cap reaches
   int capCover;                // in eighths: how much of a top edge is capped
   std::array<bool, kMaterials> capped;
+  // Pieces this kind makes of another material than the catalogue says.
+  std::vector<std::pair<std::string, Texture>> recast;
+
+  Texture materialOf(const PieceDef& d) const {
+    for (const auto& [name, t] : recast)
+      if (name == d.info.name) return t;
+    return d.texture;
+  }
 };
 
 // The slots of a set's eight colours differ by kind; these names keep the looks
@@ -183,27 +210,35 @@ const Look& lookOf(SetKind kind) {
              {T::Planks, {15, 10, 8, 11, 11}}, {T::Plant, {15, 2, 9, 12, 12}},
              {T::Tree, {15, 10, 8, 11, 11}},   {T::Tuft, {2, 2, 9, 12, 12}},
              {T::Vine, {10, 2, 9, 12, 12}},    {T::Crystal, {15, 5, 5, 3, 14}},
-             {T::Steel, {15, 6, 13, 14, 14}},  {T::Pillar, {15, 10, 8, 11, 14}}}),
+             {T::Steel, {15, 6, 13, 14, 14}},  {T::Pillar, {15, 10, 11, 14, 14}},
+             {T::Fringe, {15, 10, 10, 8, 11}}, {T::Crate, {15, 10, 8, 11, 11}},
+             {T::Log, {15, 10, 8, 11, 11}}}),
       {12, 9, Green}, 2, 5, 8,
-      capped({T::Ground, T::Slab})};
+      capped({T::Ground, T::Slab}), {}};
   static const Look cave = {
       ramps({{T::Ground, {15, 10, 8, 11, 11}}, {T::Rock, {15, 10, 8, 11, 14}},
              {T::Bricks, {15, 10, 8, 11, 11}}, {T::Slab, {15, 10, 8, 11, 11}},
-             {T::Planks, {15, 10, Grey, Brown, Brown}}, {T::Plant, {15, 10, 9, 9, 12}},
+             {T::Planks, {15, 10, Grey, 13, 13}}, {T::Plant, {15, 10, 9, 9, 12}},
              {T::Tree, {15, 10, Grey, 8, 8}},  {T::Tuft, {10, 9, 9, 12, 12}},
              {T::Vine, {10, 9, 9, 12, 12}},    {T::Crystal, {15, Blue, 12, 14, 14}},
-             {T::Steel, {15, Grey, 13, 14, 14}}, {T::Pillar, {15, 10, 8, 11, 14}}}),
+             {T::Steel, {15, Grey, 13, 14, 14}}, {T::Pillar, {15, 10, 8, 11, 14}},
+             {T::Fringe, {15, 10, 8, 11, 12}}, {T::Crate, {15, 10, Grey, 13, 13}},
+             {T::Log, {15, 10, Grey, 8, 8}}}),
       {9, Green, 10}, 1, 3, 4,
-      capped({T::Ground, T::Rock, T::Bricks, T::Slab, T::Pillar})};
+      capped({T::Ground, T::Rock, T::Bricks, T::Slab, T::Pillar}), {}};
   static const Look ice = {
       ramps({{T::Ground, {15, 10, 8, 11, 9}},  {T::Rock, {15, 13, 14, 12, 12}},
              {T::Bricks, {10, 8, 11, 9, 9}},    {T::Slab, {15, 10, 8, 11, 9}},
-             {T::Planks, {15, 13, Grey, 14, 12}}, {T::Plant, {15, 13, Green, 12, 9}},
+             {T::Planks, {15, 13, Grey, 14, 12}}, {T::Plant, {15, 13, 13, Green, 12}},
              {T::Tree, {15, 13, Grey, 14, 14}}, {T::Tuft, {13, 14, 12, 9, 9}},
              {T::Vine, {15, 10, 8, 11, 9}},     {T::Crystal, {10, Blue, 8, 11, 9}},
-             {T::Steel, {15, 13, Grey, 14, 9}}, {T::Pillar, {15, 10, 8, 11, 9}}}),
+             {T::Steel, {15, 13, Grey, 14, 9}}, {T::Pillar, {15, 10, 8, 11, 9}},
+             {T::Fringe, {10, 8, 11, 9, 9}},    {T::Crate, {15, 13, Grey, 14, 12}},
+             {T::Log, {15, 13, Grey, 14, 14}}}),
       {9, 9, 12}, 2, 5, 8,
-      capped({T::Ground, T::Rock, T::Bricks, T::Slab, T::Planks, T::Plant, T::Pillar})};
+      capped({T::Ground, T::Rock, T::Bricks, T::Slab, T::Planks, T::Plant, T::Pillar, T::Crate, T::Log}),
+      // Icicles hang where other sets have stalactites, and ice spikes stand up.
+      {{"stalactite", T::Crystal}, {"stalagmite", T::Crystal}}};
   switch (kind) {
     case SetKind::Cave: return cave;
     case SetKind::Ice: return ice;
@@ -228,6 +263,9 @@ const char* tileName(Texture t) {
     case Texture::Crystal: return nullptr;  // painted by code alone
     case Texture::Steel: return "steel";
     case Texture::Pillar: return "pillar";
+    case Texture::Crate: return "planks";
+    case Texture::Log: return "bark";
+    case Texture::Fringe: return nullptr;
   }
   return "ground";
 }
@@ -252,6 +290,7 @@ Relief reliefOf(Texture t) {
 
 struct PiecePainter {
   const PieceDef& d;
+  Texture mat;  // what this set makes the piece of
   const Look& look;
   const SetArt& art;
   SetKind kind;
@@ -261,7 +300,7 @@ struct PiecePainter {
   bool solid(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && d.shape(x, y, w, h); }
   // Ground and rock go on past the sides and bottom of their box (a floor of many
   // pieces shows no seams); built things end there. Past the top is always air.
-  bool continues() const { return d.texture == Texture::Ground || d.texture == Texture::Rock; }
+  bool continues() const { return mat == Texture::Ground || mat == Texture::Rock; }
   bool solidOrBeyond(int x, int y, int dy) const {
     bool outside = x < 0 || y < 0 || x >= w || y >= h;
     if (outside) return continues() && dy >= 0;
@@ -379,9 +418,39 @@ struct PiecePainter {
     return colour(Texture::Tree, level);
   }
 
+  uint8_t fringe(int x, int y) const {
+    // Roots, drips or icicles: bright where they hang from, dim to the tips, lit left.
+    int length = reach(x, y, 0, 1, h) + y;
+    int level = y == length - 1 ? 2 : y * 3 < length ? 4 : 3;
+    if (!solid(x - 1, y)) level += 1;
+    if (!solid(x + 1, y)) level -= 1;
+    return colour(Texture::Fringe, level);
+  }
+
+  uint8_t crate(int x, int y) const {
+    // Boards in a frame with a brace from corner to corner.
+    int level = int(sample(Texture::Crate, x, y)) - 1;
+    bool frame = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+    bool brace = std::abs(x - (h - 1 - y)) <= 1;
+    if (frame || brace) level = (x == 0 || y == 0) ? 5 : (x == w - 1 || y == h - 1) ? 1 : 4;
+    if (frame && (x == 1 || x == w - 2) && (y == 1 || y == h - 2)) return SteelLight;  // nails
+    return colour(Texture::Crate, level);
+  }
+
+  uint8_t log(int x, int y) const {
+    // A felled trunk: rings at the cut ends, bark along the length, round by the light.
+    if (x <= 1 || x >= w - 2) {
+      int r = std::abs(2 * y + 1 - h);
+      return colour(Texture::Log, x == 0 || x == w - 1 ? 2 : (r <= 2 ? 4 : r <= 4 ? 3 : 5));
+    }
+    static const int across[] = {4, 5, 4, 3, 3, 2, 2, 1};
+    int level = across[std::min(7, y * 8 / h)] + int(sample(Texture::Log, y, x)) - 3;
+    return colour(Texture::Log, level);
+  }
+
   // The grass, moss or snow on a top edge, or 0 where there is none.
   uint8_t cap(int x, int y) const {
-    if (!look.capped[size_t(d.texture)]) return 0;
+    if (!look.capped[size_t(mat)]) return 0;
     int depth = reach(x, y, 0, -1, look.capMax + 1) - 1;  // solid pixels above this one
     if (depth > look.capMax) return 0;
     // Capped stretches, so moss grows in patches.
@@ -399,13 +468,16 @@ struct PiecePainter {
 
   uint8_t paint(int x, int y) const {
     if (uint8_t c = cap(x, y)) return c;
-    switch (d.texture) {
+    switch (mat) {
       case Texture::Steel: return steel(x, y);
       case Texture::Crystal: return crystal(x, y);
       case Texture::Pillar: return pillar(x, y);
       case Texture::Tuft: return tuft(x, y);
       case Texture::Vine: return vine(x, y);
       case Texture::Tree: return tree(x, y);
+      case Texture::Fringe: return fringe(x, y);
+      case Texture::Crate: return crate(x, y);
+      case Texture::Log: return log(x, y);
       case Texture::Planks:
         if (y >= 3) {
           // The posts under a bridge deck: round timber, lit on the left.
@@ -415,13 +487,13 @@ struct PiecePainter {
         break;
       default: break;
     }
-    return colour(d.texture, lit(d.texture, x, y, sample(d.texture, x, y)));
+    return colour(mat, lit(mat, x, y, sample(mat, x, y)));
   }
 };
 
 PieceImage paintPiece(const PieceDef& d, const Look& look, const SetArt& art, SetKind kind, int index) {
   const int w = d.info.width, h = d.info.height;
-  PiecePainter painter{d, look, art, kind, index, w, h};
+  PiecePainter painter{d, look.materialOf(d), look, art, kind, index, w, h};
   Canvas c(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
