@@ -1,6 +1,8 @@
 // The graphics sets: every kind paints every piece in exactly the catalogue's shape
 // (levels are designed against the shapes and must play the same in every set), with
 // real shading, and the texture tiles are checked when they are read.
+#include "demo/sets.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "demo/sets.h"
 #include "support/scratch.h"
 
 namespace {
@@ -60,7 +61,8 @@ TEST(DemoSets, KindsAreNamedAndLookDifferent) {
   for (size_t k = 0; k < demo::kSetKindNames.size(); ++k) {
     demo::SetStyle style;
     style.kind = demo::SetKind(k);
-    const auto& floor = demo::makeGraphicsSet(style, *art).pieces[size_t(demo::pieceIndex("floor"))].pixels;
+    const auto& floor =
+        demo::makeGraphicsSet(style, *art).pieces[size_t(demo::pieceIndex("floor"))].pixels;
     floors.insert(std::string(floor.begin(), floor.end()));
   }
   EXPECT_EQ(floors.size(), demo::kSetKindNames.size());
@@ -76,9 +78,10 @@ TEST(DemoSets, TextureTilesMustHoldShadeLevelsWithoutHoles) {
     std::ofstream(sets / (name + ".txt")) << header << body;
   };
   // A full set of tiles in common.txt, so that each case spoils just one thing.
-  const std::string common = good + "image rock\n-\n\nimage bricks\n-\n\nimage slab\n-\n\n"
-                                    "image planks\n-\n\nimage leaves\n-\n\nimage bark\n-\n\n"
-                                    "image steel\n-\n\nimage pillar\n-\n\n";
+  const std::string common = good +
+                             "image rock\n-\n\nimage bricks\n-\n\nimage slab\n-\n\n"
+                             "image planks\n-\n\nimage leaves\n-\n\nimage bark\n-\n\n"
+                             "image steel\n-\n\nimage pillar\n-\n\n";
   struct Case {
     const char* what;
     std::string common, ice;

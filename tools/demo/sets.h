@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "demo/art.h"
-#include "writers/graphics_set_writer.h"
 #include "writers/backdrop_writer.h"
+#include "writers/graphics_set_writer.h"
 
 namespace demo {
 
@@ -45,8 +45,8 @@ struct SetStyle {
   std::string name;
   SetKind kind = SetKind::Meadow;
   std::array<uint8_t, 24> colours{};
-  uint8_t trapSound = 14;        // the crusher's effect
-  uint8_t smallTrapSound = 15;   // the small trap's effect
+  uint8_t trapSound = 14;       // the crusher's effect
+  uint8_t smallTrapSound = 15;  // the small trap's effect
 };
 
 // The texture tiles of data/demo/art/sets: per material, shade levels 1 (deepest) to

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "demo/pack.h"
 #include "gfx/main_data.h"
-#include "level/graphics_set.h"
+#include "gfx/palette.h"
 #include "level/build.h"
+#include "level/graphics_set.h"
 #include "packs/packs.h"
 #include "sim/sim.h"
-#include "demo/pack.h"
-#include "gfx/palette.h"
 #include "writers/png_writer.h"
 
 namespace demo {
@@ -59,8 +59,8 @@ bool stripSheet(const std::string& path, const std::vector<std::vector<Indexed>>
     if (row.empty()) continue;
     for (size_t i = 0; i < row.size(); ++i) {
       int col = int(i) % perRow, line = int(i) / perRow;
-      put(pic, row[i], gap + col * (row[0].width * scale + gap), y + line * (row[0].height * scale + gap),
-          scale, pal, shift);
+      put(pic, row[i], gap + col * (row[0].width * scale + gap),
+          y + line * (row[0].height * scale + gap), scale, pal, shift);
     }
     int lines = (int(row.size()) + perRow - 1) / perRow;
     y += lines * (row[0].height * scale + gap) + gap;
@@ -96,7 +96,8 @@ bool writeLevelSheets(const std::string& programDir, const std::string& dir, std
       }
       view->blit(0, 0, *level->terrain, {0, 0, level::kLevelWidth, level::kLevelHeight}, false);
       for (const auto& object : level->objects)
-        if (object) sim::drawLevelObject(*object, *view, level::kLevelWidth, level::kLevelHeight, 0);
+        if (object)
+          sim::drawLevelObject(*object, *view, level::kLevelWidth, level::kLevelHeight, 0);
       char name[64];
       std::snprintf(name, sizeof name, "level_%d_%02d.png", groupNo, levelNo);
       if (!writeSurfacePng(dir + name, *view)) {
@@ -109,7 +110,8 @@ bool writeLevelSheets(const std::string& programDir, const std::string& dir, std
 }
 
 // A surface's pixels into the picture, scaled; empty pixels show the backdrop.
-void putSurface(Picture& out, const platform::Surface& s, int sx, int sy, int w, int h, int x, int y, int scale) {
+void putSurface(Picture& out, const platform::Surface& s, int sx, int sy, int w, int h, int x,
+                int y, int scale) {
   for (int yy = 0; yy < h * scale; ++yy)
     for (int xx = 0; xx < w * scale; ++xx) {
       uint16_t c = s.pixel(sx + xx / scale, sy + yy / scale);
@@ -124,8 +126,8 @@ bool writeSetSheets(const std::string& programDir, const std::string& dir, std::
   constexpr int kScale = 2, kWidth = 1200, kGap = 6;
   for (int n = 0; std::filesystem::exists(pack + "GROUND" + std::to_string(n) + "O.DAT"); ++n) {
     const std::string number = std::to_string(n);
-    auto set = level::loadGraphicsSet(pack + "GROUND" + number + "O.DAT", pack + "VGAGR" + number + ".DAT",
-                                      std::nullopt);
+    auto set = level::loadGraphicsSet(pack + "GROUND" + number + "O.DAT",
+                                      pack + "VGAGR" + number + ".DAT", std::nullopt);
     if (!set->loaded) {
       error = "graphics set " + number + " does not load";
       return false;
@@ -173,8 +175,8 @@ bool writeSetSheets(const std::string& programDir, const std::string& dir, std::
 
 }  // namespace
 
-bool writeSheets(const DemoImages& images, const std::string& programDir, const std::string& sheetsDir,
-                 std::string& error) {
+bool writeSheets(const DemoImages& images, const std::string& programDir,
+                 const std::string& sheetsDir, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(sheetsDir, ec);
   const std::string dir = sheetsDir + "/";
@@ -188,7 +190,8 @@ bool writeSheets(const DemoImages& images, const std::string& programDir, const 
   // Creatures by state, in slot order, three times their size.
   std::vector<std::vector<Indexed>> rows;
   std::vector<CreatureStrip> bySlot = images.creatures;
-  std::sort(bySlot.begin(), bySlot.end(), [](const auto& a, const auto& b) { return a.slot < b.slot; });
+  std::sort(bySlot.begin(), bySlot.end(),
+            [](const auto& a, const auto& b) { return a.slot < b.slot; });
   for (const CreatureStrip& s : bySlot) rows.push_back(s.frames);
   bool ok = stripSheet(dir + "creatures.png", rows, 3, creature, 0, 16);
   ok = ok && stripSheet(dir + "digits.png", {images.countdownDigits, images.skillDigits}, 4, ui);
