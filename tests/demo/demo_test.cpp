@@ -227,7 +227,7 @@ TEST_F(DemoTest, EveryLevelBuildsAndThePackCoversEveryFeature) {
 }
 
 TEST_F(DemoTest, GraphicsSetsHaveTwentyPiecesAndTheNeededObjects) {
-  for (int n = 0; n < 2; ++n) {
+  for (int n = 0; n < 3; ++n) {
     auto ground = platform::readFile(packDir() + "GROUND" + std::to_string(n) + "O.DAT");
     ASSERT_TRUE(ground);
     int pieces = 0;
@@ -275,7 +275,8 @@ TEST_F(DemoTest, SheetsShowEveryImageAndLevel) {
   const fs::path sheets = *root_ / "sheets";
   for (const char* name : {"creatures.png", "digits.png", "menu_background.png", "key_binding_background.png",
                            "background_tile.png", "panel.png", "marker.png", "font_large_first.png",
-                           "font_large_second.png", "font_small.png", "font_medium.png", "font_status.png"})
+                           "font_large_second.png", "font_small.png", "font_medium.png", "font_status.png",
+                           "set_0.png", "set_1.png", "set_2.png"})
     EXPECT_GT(fs::file_size(sheets / name), 100u) << name;
   int levelSheets = 0;
   for (const auto& e : fs::directory_iterator(sheets))
