@@ -1,5 +1,5 @@
-// Section unpacking against memcpy and zlib's inflate on the same data, and the
-// packer's compression beside zlib level 6.
+// Section unpacking against the bit-at-a-time unpacker it replaced, memcpy and zlib's
+// inflate on the same data, and the packer's compression beside zlib level 6.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/dat_archive.h"
+#include "support/reference_unpack.h"
 #include "writers/archive_writer.h"
 #include "writers/planar_writer.h"
 
@@ -97,6 +98,19 @@ void BM_UnpackSection(benchmark::State& state) {
   setCounters(state, in);
 }
 
+void BM_UnpackSectionBitByBit(benchmark::State& state) {
+  const Input& in = input(int(state.range(0)));
+  const std::span<const uint8_t> packed(in.section.data() + 10, in.section.size() - 10);
+  Bytes out(in.data.size());
+  for (auto _ : state) {
+    auto sum = reference::unpackSection(in.section[0], packed, out);
+    benchmark::DoNotOptimize(sum);
+    benchmark::ClobberMemory();
+  }
+  if (out != in.data) state.SkipWithError("round trip failed");
+  setCounters(state, in);
+}
+
 void BM_FetchSection(benchmark::State& state) {
   const Input& in = input(int(state.range(0)));
   auto dat = archive::DatArchive::fromBytes(in.section);
@@ -149,6 +163,7 @@ void BM_ZlibDeflate6(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_UnpackSection)->DenseRange(0, 3);
+BENCHMARK(BM_UnpackSectionBitByBit)->DenseRange(0, 3);
 BENCHMARK(BM_FetchSection)->DenseRange(0, 3);
 BENCHMARK(BM_Memcpy)->DenseRange(0, 3);
 BENCHMARK(BM_ZlibInflate)->DenseRange(0, 3);

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "archive/dat_archive.h"
+#include "support/reference_unpack.h"
 #include "support/scratch.h"
 #include "writers/archive_writer.h"
 #include "writers/file_out.h"
+#include "writers/planar_writer.h"
 
 using archive::DatArchive;
 using Bytes = std::vector<uint8_t>;
@@ -22,7 +24,9 @@ Bytes section(uint8_t bits, uint8_t checksum, uint16_t unpacked, const Bytes& pa
   const size_t size = packed.size() + 10;
   Bytes s = {bits, checksum, 0, 0, uint8_t(unpacked >> 8), uint8_t(unpacked), 0, 0,
              uint8_t(size >> 8), uint8_t(size)};
-  s.insert(s.end(), packed.begin(), packed.end());
+  // Grown by resize and copy: GCC 12 misreads an insert at the end here as out of bounds.
+  s.resize(size);
+  std::copy(packed.begin(), packed.end(), s.begin() + 10);
   return s;
 }
 
@@ -33,7 +37,7 @@ std::optional<Bytes> fetch(const Bytes& file, unsigned n) {
   return Bytes(s->begin(), s->end());
 }
 
-enum class Kind { Random, Runs, Repeats, Text };
+enum class Kind { Random, Runs, Repeats, Text, Planar };
 
 Bytes makeData(Kind kind, size_t n, std::mt19937& rng) {
   Bytes d(n);
@@ -62,6 +66,22 @@ Bytes makeData(Kind kind, size_t n, std::mt19937& rng) {
         for (; *w && i < n; ++w) d[i++] = uint8_t(*w);
         if (i < n) d[i] = uint8_t(rng() % 3 ? ' ' : 'x');
       }
+      break;
+    }
+    case Kind::Planar: {
+      // Flat rectangles over a sparsely dotted ground, 320 pixels wide in 4 planes.
+      const int height = int(n / 160 + 1);
+      std::vector<uint8_t> px(size_t(320 * height));
+      for (auto& p : px) p = uint8_t(rng() % 16 == 0 ? rng() % 16 : 0);
+      for (int r = 0; r < height / 4 + 1; ++r) {
+        const int x0 = int(rng() % 320), y0 = int(rng() % unsigned(height));
+        const int w = 8 + int(rng() % 80), h = 1 + int(rng() % 20);
+        const uint8_t c = uint8_t(rng() % 16);
+        for (int y = y0; y < std::min(height, y0 + h); ++y)
+          for (int x = x0; x < std::min(320, x0 + w); ++x) px[size_t(y * 320 + x)] = c;
+      }
+      d = writers::encodePlanar({px}, 320, height, 4);
+      d.resize(n);
       break;
     }
   }
@@ -341,4 +361,82 @@ TEST(Rle, EncoderRoundTrips) {
       EXPECT_EQ(dst, data);
     }
   }
+}
+
+// The word-at-a-time unpacker against the bit-by-bit one it replaced, on sound and
+// damaged streams: the same result and the same bytes in the output, even where a
+// damaged stream fails half-way.
+TEST(Unpack, MatchesTheBitByBitUnpacker) {
+  struct Stream {
+    uint8_t bits;
+    Bytes packed;
+    size_t outSize;
+  };
+  using Damage = Stream (*)(Stream, std::mt19937&);
+  struct Case {
+    const char* what;
+    Damage damage;
+  };
+  const Case cases[] = {
+      {"intact", [](Stream s, std::mt19937&) { return s; }},
+      {"front cut off", [](Stream s, std::mt19937& rng) {
+         s.packed.erase(s.packed.begin(), s.packed.begin() + long(rng() % s.packed.size()));
+         return s;
+       }},
+      {"end cut off", [](Stream s, std::mt19937& rng) {
+         s.packed.resize(rng() % s.packed.size());
+         return s;
+       }},
+      {"bits flipped", [](Stream s, std::mt19937& rng) {
+         for (int i = 1 + int(rng() % 3); i > 0; --i)
+           s.packed[rng() % s.packed.size()] ^= uint8_t(1u << rng() % 8);
+         return s;
+       }},
+      {"bits in first byte changed", [](Stream s, std::mt19937& rng) {
+         static const uint8_t values[] = {0, 1, 3, 7, 8, 9, 15, 64, 65, 200, 255};
+         s.bits = values[rng() % std::size(values)];
+         return s;
+       }},
+      {"unpacked size short", [](Stream s, std::mt19937& rng) {
+         s.outSize = rng() % s.outSize;
+         return s;
+       }},
+      {"unpacked size long", [](Stream s, std::mt19937& rng) {
+         s.outSize = std::min<size_t>(s.outSize + 1 + rng() % 300, 0xFFFF);
+         return s;
+       }},
+      // Random bytes under a random header: mostly streams that go astray at once.
+      {"noise", [](Stream, std::mt19937& rng) {
+         Stream s{uint8_t(rng()), Bytes(rng() % 64), rng() % 400};
+         for (auto& b : s.packed) b = uint8_t(rng());
+         return s;
+       }},
+  };
+  std::mt19937 rng(18);
+  int failures = 0, total = 0;
+  for (Kind kind : {Kind::Text, Kind::Planar, Kind::Runs, Kind::Repeats, Kind::Random}) {
+    for (size_t n : {size_t(1), size_t(9), size_t(300), size_t(4100), size_t(30000),
+                     size_t(rng() % 65535)}) {
+      const Bytes sec = writers::packSection(makeData(kind, n, rng));
+      if (sec.empty()) continue;  // random data too large to fit
+      const Stream sound{sec[0], Bytes(sec.begin() + 10, sec.end()), n};
+      for (const Case& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+          const Stream s = c.damage(sound, rng);
+          SCOPED_TRACE(std::string(c.what) + ", kind " + std::to_string(int(kind)) + ", size " +
+                       std::to_string(n) + ", round " + std::to_string(round));
+          Bytes fast(s.outSize, 0xA5), slow(s.outSize, 0xA5);
+          const auto fastSum = archive::unpackSection(s.bits, s.packed, fast);
+          const auto slowSum = reference::unpackSection(s.bits, s.packed, slow);
+          ASSERT_EQ(fastSum, slowSum);
+          ASSERT_EQ(fast, slow);
+          failures += !slowSum;
+          ++total;
+        }
+      }
+    }
+  }
+  // Both outcomes are well represented.
+  EXPECT_GT(failures, total / 4);
+  EXPECT_GT(total - failures, total / 4);
 }

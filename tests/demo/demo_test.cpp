@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "archive/dat_archive.h"
 #include "audio/audio.h"
@@ -80,11 +81,24 @@ TEST_F(DemoTest, EverySectionOfEveryArchiveUnpacks) {
     std::string file;
     int sections;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {game() + "main.dat", 7},       {game() + "GUI.DAT", 8},        {packDir() + "VGAGR0.DAT", 2},
-      {packDir() + "VGAGR1.DAT", 2},     {packDir() + "VGASPEC0.DAT", 1},   {packDir() + "LEVEL000.DAT", 8},
-      {packDir() + "LEVEL001.DAT", 9},
+      {packDir() + "VGAGR1.DAT", 2},     {packDir() + "VGASPEC0.DAT", 1},
   };
+  // Group n's levels are the sections of LEVEL00n.DAT, as many as its source gives.
+  std::string error;
+  const auto plans = demo::readPlans(kSource, error);
+  ASSERT_TRUE(plans) << error;
+  std::vector<int> levelsInGroup;
+  for (const demo::LevelPlan& p : *plans) {
+    if (size_t(p.groupIndex) >= levelsInGroup.size()) levelsInGroup.resize(size_t(p.groupIndex) + 1);
+    ++levelsInGroup[size_t(p.groupIndex)];
+  }
+  for (size_t g = 0; g < levelsInGroup.size(); ++g) {
+    std::string file = "LEVEL00";
+    file += std::to_string(g);
+    cases.push_back({packDir() + file + ".DAT", levelsInGroup[g]});
+  }
   for (const Case& c : cases) EXPECT_EQ(sectionCount(c.file), c.sections) << c.file;
 }
 
@@ -213,7 +227,7 @@ TEST_F(DemoTest, EveryLevelBuildsAndThePackCoversEveryFeature) {
 }
 
 TEST_F(DemoTest, GraphicsSetsHaveTwentyPiecesAndTheNeededObjects) {
-  for (int n = 0; n < 2; ++n) {
+  for (int n = 0; n < 3; ++n) {
     auto ground = platform::readFile(packDir() + "GROUND" + std::to_string(n) + "O.DAT");
     ASSERT_TRUE(ground);
     int pieces = 0;
@@ -261,7 +275,8 @@ TEST_F(DemoTest, SheetsShowEveryImageAndLevel) {
   const fs::path sheets = *root_ / "sheets";
   for (const char* name : {"creatures.png", "digits.png", "menu_background.png", "key_binding_background.png",
                            "background_tile.png", "panel.png", "marker.png", "font_large_first.png",
-                           "font_large_second.png", "font_small.png", "font_medium.png", "font_status.png"})
+                           "font_large_second.png", "font_small.png", "font_medium.png", "font_status.png",
+                           "set_0.png", "set_1.png", "set_2.png"})
     EXPECT_GT(fs::file_size(sheets / name), 100u) << name;
   int levelSheets = 0;
   for (const auto& e : fs::directory_iterator(sheets))

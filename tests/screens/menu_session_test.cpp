@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "demo/demo.h"
 #include "gfx/font.h"
 #include "gfx/main_data.h"
 #include "platform/surface.h"
@@ -31,6 +33,12 @@ constexpr int kPlayX = 260, kPlayY = 140;
 constexpr int kGroupUpX = 20, kGroupUpY = 95;
 constexpr int kPackLeftX = 65, kPackRightX = 95, kPackArrowY = 28;
 int rowY(int row) { return 136 + 10 * row + 5; }
+
+// The demo's first group lists as many rows as its source has levels.
+int demoEasyLevels() {
+  std::ifstream in(demo::defaultDemoSourceDir() + "/pack/levels/easy.json");
+  return int(json::parse(in, nullptr, false).value("levels", json::array()).size());
+}
 
 std::string levelName(int number) {
   std::string name = "L";
@@ -92,7 +100,7 @@ TEST_F(Menu, WithTheOrderRuleALevelStartsOnlyAfterItsPredecessorIsSolved) {
                             .tap(3, kPlayX, kPlayY)
                             .tap(4, 50, rowY(1))
                             .tap(5, kPlayX, kPlayY));
-  EXPECT_EQ(r.frame(1)["listBar"][2], 8);
+  EXPECT_EQ(r.frame(1)["listBar"][2], demoEasyLevels());
   EXPECT_EQ(r.frame(3)["levelIndex"], 2);
   EXPECT_EQ(r.frame(3)["screen"], screens::Menu);
   EXPECT_EQ(r.frame(3)["level"], false);

@@ -248,23 +248,27 @@ TEST_F(ResultsScreen, AFailureOffersOnlyRetryWhichNavRChoosesAndIsNeverRecorded)
 
 TEST_F(ResultsScreen, NextAfterTheGroupsLastLevelShowsTheMenu) {
   // The group's last level made one that is passed by itself, and all before it solved.
-  ChangedDemo dir(sessiontest::EditLevels{}, [](json& levels) { levels[7] = levels[0]; });
+  size_t last = 0;
+  ChangedDemo dir(sessiontest::EditLevels{}, [&last](json& levels) {
+    last = levels.size() - 1;
+    levels[last] = levels[0];
+  });
   ASSERT_TRUE(dir.written) << dir.error;
   const std::string pack = dir.game() + "demo/";
   Solved solved;
-  for (size_t i = 0; i < 7; ++i) solved.push_back({i, {100, 30}});
+  for (size_t i = 0; i < last; ++i) solved.push_back({i, {100, 30}});
   const uint32_t end = firstResults(dir.game(), solved);
   ASSERT_NE(end, 0u);
   const auto r =
       run(dir.game(), end + 4, Script().firstAttempt().press(end + 2, kRightKey), solved);
-  EXPECT_EQ(r.frame(5)["levelIndex"], 7);
+  EXPECT_EQ(r.frame(5)["levelIndex"], last);
   EXPECT_EQ(r.frame(end + 2)["level"], false);
   for (uint32_t f : {end + 3, end + 4}) {
     EXPECT_EQ(r.frame(f)["screen"], screens::Menu) << f;
-    EXPECT_EQ(r.frame(f)["levelIndex"], 7) << f;
+    EXPECT_EQ(r.frame(f)["levelIndex"], last) << f;
   }
   const screens::AttemptCounts c = countsAt(r, end, 10, 5, 5);
-  solved.push_back({7, {100, uint32_t(c.secondsTaken)}});
+  solved.push_back({last, {100, uint32_t(c.secondsTaken)}});
   EXPECT_EQ(progressOf(pack), writers::levelsSavBytes(records(pack, solved)));
 }
 

@@ -147,14 +147,23 @@ bool writePack(const std::string& sourceDir, const std::string& programDir, std:
   const std::string dir = programDir + kPackDirName + "/";
   json pack = readJson(src + "pack.json");
 
+  const auto setArt = loadSetArt(sourceDir, error);
+  if (!setArt) return false;
   for (const json& s : pack.at("sets")) {
     SetStyle style;
     style.name = s.value("name", "");
-    style.stone = s.value("stone", false);
+    // Older entries say only whether a set is of stone.
+    const std::string kind = s.value("kind", s.value("stone", false) ? "cave" : "meadow");
+    if (auto k = setKindNamed(kind)) {
+      style.kind = *k;
+    } else {
+      error = "graphics set '" + style.name + "': unknown kind '" + kind + "'";
+      return false;
+    }
     style.colours = colours(s.at("colours"));
     style.trapSound = uint8_t(s.value("trapSound", 14));
     style.smallTrapSound = uint8_t(s.value("smallTrapSound", 15));
-    auto files = writeGraphicsSet(makeGraphicsSet(style));
+    auto files = writeGraphicsSet(makeGraphicsSet(style, *setArt));
     if (!files) {
       error = "graphics set '" + style.name + "' does not fit its format";
       return false;

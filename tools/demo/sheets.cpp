@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "demo/pack.h"
 #include "gfx/main_data.h"
+#include "gfx/palette.h"
 #include "level/build.h"
+#include "level/graphics_set.h"
 #include "packs/packs.h"
 #include "sim/sim.h"
-#include "demo/pack.h"
-#include "gfx/palette.h"
 #include "writers/png_writer.h"
 
 namespace demo {
@@ -58,8 +59,8 @@ bool stripSheet(const std::string& path, const std::vector<std::vector<Indexed>>
     if (row.empty()) continue;
     for (size_t i = 0; i < row.size(); ++i) {
       int col = int(i) % perRow, line = int(i) / perRow;
-      put(pic, row[i], gap + col * (row[0].width * scale + gap), y + line * (row[0].height * scale + gap),
-          scale, pal, shift);
+      put(pic, row[i], gap + col * (row[0].width * scale + gap),
+          y + line * (row[0].height * scale + gap), scale, pal, shift);
     }
     int lines = (int(row.size()) + perRow - 1) / perRow;
     y += lines * (row[0].height * scale + gap) + gap;
@@ -95,7 +96,8 @@ bool writeLevelSheets(const std::string& programDir, const std::string& dir, std
       }
       view->blit(0, 0, *level->terrain, {0, 0, level::kLevelWidth, level::kLevelHeight}, false);
       for (const auto& object : level->objects)
-        if (object) sim::drawLevelObject(*object, *view, level::kLevelWidth, level::kLevelHeight, 0);
+        if (object)
+          sim::drawLevelObject(*object, *view, level::kLevelWidth, level::kLevelHeight, 0);
       char name[64];
       std::snprintf(name, sizeof name, "level_%d_%02d.png", groupNo, levelNo);
       if (!writeSurfacePng(dir + name, *view)) {
@@ -107,10 +109,74 @@ bool writeLevelSheets(const std::string& programDir, const std::string& dir, std
   return true;
 }
 
+// A surface's pixels into the picture, scaled; empty pixels show the backdrop.
+void putSurface(Picture& out, const platform::Surface& s, int sx, int sy, int w, int h, int x,
+                int y, int scale) {
+  for (int yy = 0; yy < h * scale; ++yy)
+    for (int xx = 0; xx < w * scale; ++xx) {
+      uint16_t c = s.pixel(sx + xx / scale, sy + yy / scale);
+      out.set(x + xx, y + yy, c == 0 ? kBackdrop : c);
+    }
+}
+
+// Every graphics set of the pack as the game loads it: its sixteen colours, every piece
+// (twice its size, in slot order, left to right) and every frame of every object type.
+bool writeSetSheets(const std::string& programDir, const std::string& dir, std::string& error) {
+  const std::string pack = programDir + kPackDirName + "/";
+  constexpr int kScale = 2, kWidth = 1200, kGap = 6;
+  for (int n = 0; std::filesystem::exists(pack + "GROUND" + std::to_string(n) + "O.DAT"); ++n) {
+    const std::string number = std::to_string(n);
+    auto set = level::loadGraphicsSet(pack + "GROUND" + number + "O.DAT",
+                                      pack + "VGAGR" + number + ".DAT", std::nullopt);
+    if (!set->loaded) {
+      error = "graphics set " + number + " does not load";
+      return false;
+    }
+    // Lay out first, then draw: rows of pieces, then one row per object type.
+    struct Place {
+      const gfx::Bitmap* bitmap;
+      int x, y;
+    };
+    std::vector<Place> places;
+    int x = kGap, y = 24 + kGap, rowHeight = 0;
+    auto place = [&](const gfx::Bitmap& b, int width) {
+      if (x + width * kScale > kWidth - kGap && x > kGap) {
+        x = kGap;
+        y += rowHeight + kGap;
+        rowHeight = 0;
+      }
+      places.push_back({&b, x, y});
+      x += width * kScale + kGap;
+      rowHeight = std::max(rowHeight, b.height * kScale);
+    };
+    for (const auto& piece : set->pieces)
+      if (piece && piece->surface) place(*piece, piece->width);
+    for (const auto& type : set->objectTypes) {
+      if (!type || !type->bitmap || !type->bitmap->surface) continue;
+      x = kWidth;  // each object type on a row of its own
+      place(*type->bitmap, type->bitmap->width * type->bitmap->frames);
+    }
+    Picture pic(kWidth, y + rowHeight + kGap, 0x0000);
+    const gfx::Palette16& pal = gfx::levelPalette();
+    for (int i = 0; i < 16; ++i)
+      for (int yy = 4; yy < 20; ++yy)
+        for (int xx = 0; xx < 20; ++xx) pic.set(kGap + i * 24 + xx, yy, pal[size_t(i)]);
+    for (const Place& p : places) {
+      const gfx::Bitmap& b = *p.bitmap;
+      putSurface(pic, *b.surface, 0, 0, b.width * b.frames, b.height, p.x, p.y, kScale);
+    }
+    if (!writePng(dir + "set_" + number + ".png", pic.width, pic.height, pic.px)) {
+      error = "cannot write " + dir + "set_" + number + ".png";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-bool writeSheets(const DemoImages& images, const std::string& programDir, const std::string& sheetsDir,
-                 std::string& error) {
+bool writeSheets(const DemoImages& images, const std::string& programDir,
+                 const std::string& sheetsDir, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(sheetsDir, ec);
   const std::string dir = sheetsDir + "/";
@@ -124,7 +190,8 @@ bool writeSheets(const DemoImages& images, const std::string& programDir, const 
   // Creatures by state, in slot order, three times their size.
   std::vector<std::vector<Indexed>> rows;
   std::vector<CreatureStrip> bySlot = images.creatures;
-  std::sort(bySlot.begin(), bySlot.end(), [](const auto& a, const auto& b) { return a.slot < b.slot; });
+  std::sort(bySlot.begin(), bySlot.end(),
+            [](const auto& a, const auto& b) { return a.slot < b.slot; });
   for (const CreatureStrip& s : bySlot) rows.push_back(s.frames);
   bool ok = stripSheet(dir + "creatures.png", rows, 3, creature, 0, 16);
   ok = ok && stripSheet(dir + "digits.png", {images.countdownDigits, images.skillDigits}, 4, ui);
@@ -144,7 +211,7 @@ bool writeSheets(const DemoImages& images, const std::string& programDir, const 
     error = "cannot write the contact sheets in " + sheetsDir;
     return false;
   }
-  return writeLevelSheets(programDir, dir, error);
+  return writeSetSheets(programDir, dir, error) && writeLevelSheets(programDir, dir, error);
 }
 
 }  // namespace demo
