@@ -52,7 +52,8 @@ TEST(Replays, TheManifestHasOneSolutionForEveryLevelOfThePack) {
     EXPECT_TRUE(fs::exists(kSolutionsDir + e.value("file", "?"))) << name << ": no events file";
   }
   for (const auto& [at, name] : levels)
-    EXPECT_EQ(solutions[at], 1) << name << ": solutions in data/demo/solutions/manifest.json";
+    EXPECT_EQ(solutions[at], 1) << name << ": solutions in " << kSolutionsDir
+                                << "manifest.json (record again: see the README)";
 }
 
 // Why the entry's replay does not show its level passed as recorded; empty when it does.
