@@ -44,6 +44,8 @@ constexpr int kNarrowRange = 200;
 // Fast forward ends when a Wumpkin comes this close to where a step acts: five ticks a
 // frame could carry it past a narrow place unseen.
 constexpr int kNear = 32;
+// A narrow place gets its skill chosen and is scrolled to once a Wumpkin is this close.
+constexpr int kComing = 128;
 
 // Levels last minutes of ticks; a run that goes on much longer has lost its way.
 constexpr uint32_t kMaxFrames = 15000;
@@ -343,22 +345,39 @@ class Player {
       }
       if (!found.empty()) return aimAt(lv, i, found, options);
     }
-    // Nobody yet: the skill of the next step chosen and its place in view beforehand.
-    for (const demo::PlanStep& s : steps_) {
-      if (s.skill == demo::kPlanWait || !ready(s)) continue;
-      if (f.cursorSkill != s.skill) {
-        if (f.tapWindow == 0) tap(skillButtonX(s.skill), kButtonY);
+    // Nobody yet: the skill of the step coming next chosen, and for a narrow place its
+    // place in view, before its Wumpkin arrives.
+    if (const demo::PlanStep* s = comingStep(lv)) {
+      if (f.cursorSkill != s->skill) {
+        if (f.tapWindow == 0) tap(skillButtonX(s->skill), kButtonY);
         return;
       }
-      const int32_t mid = (std::max(s.x0, 0) + std::min(s.x1, level::kLevelWidth - 1)) / 2;
-      if (s.x1 - s.x0 < kNarrowRange && !viewShows(mid, f.scrollX)) return scrollTo(mid);
-      break;
+      const int32_t mid = (std::max(s->x0, 0) + std::min(s->x1, level::kLevelWidth - 1)) / 2;
+      if (narrow(*s) && !viewShows(mid, f.scrollX)) return scrollTo(mid);
     }
     // Fast forward while nobody is near where a step acts, and once the plan is done.
     if (f.fastForward != !nearAStep(lv)) return tap(kFastForwardX, kButtonY);
     // Blockers left alone would hold the level to the end of its time: two taps on the
     // nuke button end it, as nobody else is left to save.
     if (planDone() && onlyBlockersLeft(lv)) tap(kNukeX, kButtonY);
+  }
+
+  static bool narrow(const demo::PlanStep& s) { return s.x1 - s.x0 < kNarrowRange; }
+
+  // The step to get ready for: the first ready one at a narrow place that a Wumpkin is
+  // coming near, else the first ready one anywhere (only its skill is chosen then).
+  const demo::PlanStep* comingStep(const level::Level& lv) const {
+    const demo::PlanStep* wide = nullptr;
+    for (const demo::PlanStep& s : steps_) {
+      if (s.skill == demo::kPlanWait || !ready(s)) continue;
+      if (!narrow(s)) {
+        if (!wide) wide = &s;
+        continue;
+      }
+      for (const level::Wumpkin& w : lv.creatures)
+        if (int(w.x) >= s.x0 - kComing && int(w.x) <= s.x1 + kComing) return &s;
+    }
+    return wide;
   }
 
   // Some Wumpkin is near the columns of a step that is ready.
