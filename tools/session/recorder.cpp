@@ -39,7 +39,8 @@ constexpr int kViewBottom = 160;
 constexpr int kMaxScroll = level::kLevelWidth - kViewWidth;
 // A Wumpkin closer than this to the view's sides is scrolled to first.
 constexpr int kEdge = 16;
-// A plan step's columns narrower than this are scrolled into view before anyone comes.
+// A plan step's columns narrower than this are a place to get ready for: its skill chosen
+// and the view on it before the Wumpkin arrives.
 constexpr int kNarrowRange = 200;
 // Fast forward ends when a Wumpkin comes this close to where a step acts: five ticks a
 // frame could carry it past a narrow place unseen.
