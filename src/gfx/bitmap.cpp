@@ -1,10 +1,53 @@
 #include "gfx/bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
-
 namespace gfx {
+
+namespace {
+
+// One row of a flagged draw. A pixel is written when the source is not 0 and the
+// destination passes the NoOverwrite / OnlyOnTerrain tests; it gets 0 under Erase.
+template <bool kNoOverwrite, bool kOnlyOnTerrain, bool kErase>
+uint16_t flaggedPixel(uint16_t s, uint16_t d) {
+  const bool write = (s != 0) & (!kNoOverwrite | (d == 0)) & (!kOnlyOnTerrain | (d != 0));
+  return write ? (kErase ? uint16_t(0) : s) : d;
+}
+
+// Eight pixels at a time through local copies so that the compiler can keep them in
+// vector registers (the source is a bitmap, never the destination surface).
+template <bool kNoOverwrite, bool kOnlyOnTerrain, bool kErase>
+void flaggedRow(const uint16_t* from, uint16_t* to, int64_t n) {
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint16_t s[8], d[8];
+    std::memcpy(s, from + i, sizeof s);
+    std::memcpy(d, to + i, sizeof d);
+    for (int k = 0; k < 8; ++k) d[k] = flaggedPixel<kNoOverwrite, kOnlyOnTerrain, kErase>(s[k], d[k]);
+    std::memcpy(to + i, d, sizeof d);
+  }
+  for (; i < n; ++i) to[i] = flaggedPixel<kNoOverwrite, kOnlyOnTerrain, kErase>(from[i], to[i]);
+}
+
+using RowFn = void (*)(const uint16_t*, uint16_t*, int64_t);
+
+template <uint32_t kFlags>
+constexpr RowFn rowFor() {
+  return flaggedRow<(kFlags & NoOverwrite) != 0, (kFlags & OnlyOnTerrain) != 0,
+                    (kFlags & Erase) != 0>;
+}
+
+// Indexed by the flags' OnlyOnTerrain, Erase and NoOverwrite bits (FlipVertical only
+// changes the order of the rows).
+constexpr RowFn kRows[16] = {
+    rowFor<0>(),  rowFor<1>(),  rowFor<2>(),  rowFor<3>(),  rowFor<4>(),  rowFor<5>(),
+    rowFor<6>(),  rowFor<7>(),  rowFor<8>(),  rowFor<9>(),  rowFor<10>(), rowFor<11>(),
+    rowFor<12>(), rowFor<13>(), rowFor<14>(), rowFor<15>(),
+};
+
+}  // namespace
 
 std::unique_ptr<Bitmap> buildBitmap(std::span<const uint8_t> data, int width, int height,
                                     int frames, int planes, int frameStride) {
@@ -117,10 +160,17 @@ void blitBitmapFlags(const Bitmap& bmp, platform::Surface& dest, int destWidth, 
   const bool erase = flags & Erase;
   const bool onlyOnTerrain = flags & OnlyOnTerrain;
   const bool noOverwrite = flags & NoOverwrite;
+  const RowFn row = kRows[flags & (OnlyOnTerrain | Erase | NoOverwrite)];
+  const bool packed = s.pixelPitch == 2 && d.pixelPitch == 2;
   for (int64_t r = 0; r < rows; ++r) {
     const int64_t sy = flip ? srcB - 1 - r : srcT + r;
     const uint8_t* sp = sBase + sy * s.pitchBytes + srcL * s.pixelPitch;
     uint8_t* dp = dBase + (dy + r) * d.pitchBytes + dx * d.pixelPitch;
+    if (packed) {
+      row(reinterpret_cast<const uint16_t*>(sp), reinterpret_cast<uint16_t*>(dp), cols);
+      continue;
+    }
+    // Locks that step pixels by more than their size: one pixel at a time.
     for (int64_t c = 0; c < cols; ++c, sp += s.pixelPitch, dp += d.pixelPitch) {
       const uint16_t S = *reinterpret_cast<const uint16_t*>(sp);
       uint16_t& D = *reinterpret_cast<uint16_t*>(dp);
