@@ -20,17 +20,20 @@ bool fires(int& counter) {
 // Eight pixels go at a time through local copies: with no stores to the surfaces inside
 // the block the compiler can use vector registers, even at -O2 and on ARM. The rows may
 // not overlap (a surface blitted onto itself takes the pixel-by-pixel loop).
+// A key of one colour (every bitmap's) takes one comparison a pixel instead of two.
+template <bool kOneColour>
 void keyedRow(const uint16_t* from, uint16_t* to, int n, uint16_t lo, uint16_t hi) {
+  auto drawn = [lo, hi](uint16_t p) { return kOneColour ? p != lo : (p < lo) | (p > hi); };
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     uint16_t s[8], d[8];
     std::memcpy(s, from + i, sizeof s);
     std::memcpy(d, to + i, sizeof d);
-    for (int k = 0; k < 8; ++k) d[k] = (s[k] < lo) | (s[k] > hi) ? s[k] : d[k];
+    for (int k = 0; k < 8; ++k) d[k] = drawn(s[k]) ? s[k] : d[k];
     std::memcpy(to + i, d, sizeof d);
   }
   for (; i < n; ++i)
-    if (from[i] < lo || from[i] > hi) to[i] = from[i];
+    if (drawn(from[i])) to[i] = from[i];
 }
 }  // namespace
 
@@ -85,7 +88,8 @@ bool Surface::blit(int dx, int dy, const Surface& src, Rect s, bool keyed) {
     if (!useKey) {
       std::memmove(to, from, size_t(n) * sizeof(uint16_t));
     } else if (&src != this) {
-      keyedRow(from, to, n, lo, hi);
+      if (lo == hi) keyedRow<true>(from, to, n, lo, hi);
+      else keyedRow<false>(from, to, n, lo, hi);
     } else {
       for (int x = 0; x < n; ++x)
         if (from[x] < lo || from[x] > hi) to[x] = from[x];
