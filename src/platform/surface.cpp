@@ -35,6 +35,13 @@ void keyedRow(const uint16_t* from, uint16_t* to, int n, uint16_t lo, uint16_t h
   for (; i < n; ++i)
     if (drawn(from[i])) to[i] = from[i];
 }
+
+template <bool kOneColour>
+void keyedRect(const uint16_t* from, size_t fromStride, uint16_t* to, size_t toStride, int rows,
+               int n, uint16_t lo, uint16_t hi) {
+  for (int r = 0; r < rows; ++r)
+    keyedRow<kOneColour>(from + r * fromStride, to + r * toStride, n, lo, hi);
+}
 }  // namespace
 
 Surface::Surface(int w, int h, int stride)
@@ -79,21 +86,25 @@ bool Surface::blit(int dx, int dy, const Surface& src, Rect s, bool keyed) {
   // A key range with its ends the wrong way round holds no colour.
   const bool useKey = keyed && src.hasKey_ && src.keyLo_ <= src.keyHi_;
   const uint16_t lo = src.keyLo_, hi = src.keyHi_;
-  const int n = s.right - s.left;
-  for (int y = s.top; y < s.bottom; ++y) {
-    // Both ends are inside their rows: column s.left of the source, column dx of the
-    // destination (never a pointer shifted back before the row).
-    const uint16_t* from = &src.pixels_[size_t(y) * src.stride_ + size_t(s.left)];
-    uint16_t* to = &pixels_[size_t(dy + y - s.top) * stride_ + size_t(dx)];
-    if (!useKey) {
-      std::memmove(to, from, size_t(n) * sizeof(uint16_t));
-    } else if (&src != this) {
-      if (lo == hi) keyedRow<true>(from, to, n, lo, hi);
-      else keyedRow<false>(from, to, n, lo, hi);
-    } else {
-      for (int x = 0; x < n; ++x)
-        if (from[x] < lo || from[x] > hi) to[x] = from[x];
-    }
+  const int rows = s.bottom - s.top, n = s.right - s.left;
+  // Both start inside their rows: column s.left of the source, column dx of the
+  // destination (never a pointer shifted back before a row).
+  const uint16_t* from = &src.pixels_[size_t(s.top) * src.stride_ + size_t(s.left)];
+  uint16_t* to = &pixels_[size_t(dy) * stride_ + size_t(dx)];
+  const size_t fromStride = size_t(src.stride_), toStride = size_t(stride_);
+  if (!useKey) {
+    for (int r = 0; r < rows; ++r)
+      std::memmove(to + r * toStride, from + r * fromStride, size_t(n) * sizeof(uint16_t));
+  } else if (&src == this) {
+    for (int r = 0; r < rows; ++r)
+      for (int x = 0; x < n; ++x) {
+        const uint16_t p = from[r * fromStride + size_t(x)];
+        if (p < lo || p > hi) to[r * toStride + size_t(x)] = p;
+      }
+  } else if (lo == hi) {
+    keyedRect<true>(from, fromStride, to, toStride, rows, n, lo, hi);
+  } else {
+    keyedRect<false>(from, fromStride, to, toStride, rows, n, lo, hi);
   }
   return true;
 }
