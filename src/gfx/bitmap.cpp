@@ -31,20 +31,29 @@ void flaggedRow(const uint16_t* from, uint16_t* to, int64_t n) {
   for (; i < n; ++i) to[i] = flaggedPixel<kNoOverwrite, kOnlyOnTerrain, kErase>(from[i], to[i]);
 }
 
-using RowFn = void (*)(const uint16_t*, uint16_t*, int64_t);
+// All rows of a flagged draw: source row r is at from + r * fromStep (a negative step
+// for a flipped draw), destination row r at to + r * toStep.
+template <bool kNoOverwrite, bool kOnlyOnTerrain, bool kErase>
+void flaggedRect(const uint16_t* from, ptrdiff_t fromStep, uint16_t* to, ptrdiff_t toStep,
+                 int64_t rows, int64_t n) {
+  for (int64_t r = 0; r < rows; ++r)
+    flaggedRow<kNoOverwrite, kOnlyOnTerrain, kErase>(from + r * fromStep, to + r * toStep, n);
+}
+
+using RectFn = void (*)(const uint16_t*, ptrdiff_t, uint16_t*, ptrdiff_t, int64_t, int64_t);
 
 template <uint32_t kFlags>
-constexpr RowFn rowFor() {
-  return flaggedRow<(kFlags & NoOverwrite) != 0, (kFlags & OnlyOnTerrain) != 0,
-                    (kFlags & Erase) != 0>;
+constexpr RectFn rectFor() {
+  return flaggedRect<(kFlags & NoOverwrite) != 0, (kFlags & OnlyOnTerrain) != 0,
+                     (kFlags & Erase) != 0>;
 }
 
 // Indexed by the flags' OnlyOnTerrain, Erase and NoOverwrite bits (FlipVertical only
 // changes the order of the rows).
-constexpr RowFn kRows[16] = {
-    rowFor<0>(),  rowFor<1>(),  rowFor<2>(),  rowFor<3>(),  rowFor<4>(),  rowFor<5>(),
-    rowFor<6>(),  rowFor<7>(),  rowFor<8>(),  rowFor<9>(),  rowFor<10>(), rowFor<11>(),
-    rowFor<12>(), rowFor<13>(), rowFor<14>(), rowFor<15>(),
+constexpr RectFn kRects[16] = {
+    rectFor<0>(),  rectFor<1>(),  rectFor<2>(),  rectFor<3>(),  rectFor<4>(),  rectFor<5>(),
+    rectFor<6>(),  rectFor<7>(),  rectFor<8>(),  rectFor<9>(),  rectFor<10>(), rectFor<11>(),
+    rectFor<12>(), rectFor<13>(), rectFor<14>(), rectFor<15>(),
 };
 
 }  // namespace
@@ -154,28 +163,30 @@ void blitBitmapFlags(const Bitmap& bmp, platform::Surface& dest, int destWidth, 
     src.unlock();
     return;
   }
-  const auto* sBase = reinterpret_cast<const uint8_t*>(s.pixels);
-  auto* dBase = reinterpret_cast<uint8_t*>(d.pixels);
   const int64_t rows = srcB - srcT, cols = srcR - srcL;
-  const bool erase = flags & Erase;
-  const bool onlyOnTerrain = flags & OnlyOnTerrain;
-  const bool noOverwrite = flags & NoOverwrite;
-  const RowFn row = kRows[flags & (OnlyOnTerrain | Erase | NoOverwrite)];
-  const bool packed = s.pixelPitch == 2 && d.pixelPitch == 2;
-  for (int64_t r = 0; r < rows; ++r) {
-    const int64_t sy = flip ? srcB - 1 - r : srcT + r;
-    const uint8_t* sp = sBase + sy * s.pitchBytes + srcL * s.pixelPitch;
-    uint8_t* dp = dBase + (dy + r) * d.pitchBytes + dx * d.pixelPitch;
-    if (packed) {
-      row(reinterpret_cast<const uint16_t*>(sp), reinterpret_cast<uint16_t*>(dp), cols);
-      continue;
-    }
+  if (s.pixelPitch == 2 && d.pixelPitch == 2 && s.pitchBytes % 2 == 0 && d.pitchBytes % 2 == 0) {
+    const ptrdiff_t sPitch = s.pitchBytes / 2, dPitch = d.pitchBytes / 2;
+    const int64_t firstRow = flip ? srcB - 1 : srcT;
+    kRects[flags & (OnlyOnTerrain | Erase | NoOverwrite)](
+        s.pixels + firstRow * sPitch + srcL, flip ? -sPitch : sPitch, d.pixels + dy * dPitch + dx,
+        dPitch, rows, cols);
+  } else {
     // Locks that step pixels by more than their size: one pixel at a time.
-    for (int64_t c = 0; c < cols; ++c, sp += s.pixelPitch, dp += d.pixelPitch) {
-      const uint16_t S = *reinterpret_cast<const uint16_t*>(sp);
-      uint16_t& D = *reinterpret_cast<uint16_t*>(dp);
-      if ((noOverwrite && D != 0) || (onlyOnTerrain && D == 0)) continue;
-      if (S != 0) D = erase ? 0 : S;
+    const auto* sBase = reinterpret_cast<const uint8_t*>(s.pixels);
+    auto* dBase = reinterpret_cast<uint8_t*>(d.pixels);
+    const bool erase = flags & Erase;
+    const bool onlyOnTerrain = flags & OnlyOnTerrain;
+    const bool noOverwrite = flags & NoOverwrite;
+    for (int64_t r = 0; r < rows; ++r) {
+      const int64_t sy = flip ? srcB - 1 - r : srcT + r;
+      const uint8_t* sp = sBase + sy * s.pitchBytes + srcL * s.pixelPitch;
+      uint8_t* dp = dBase + (dy + r) * d.pitchBytes + dx * d.pixelPitch;
+      for (int64_t c = 0; c < cols; ++c, sp += s.pixelPitch, dp += d.pixelPitch) {
+        const uint16_t S = *reinterpret_cast<const uint16_t*>(sp);
+        uint16_t& D = *reinterpret_cast<uint16_t*>(dp);
+        if ((noOverwrite && D != 0) || (onlyOnTerrain && D == 0)) continue;
+        if (S != 0) D = erase ? 0 : S;
+      }
     }
   }
   dest.unlock();
