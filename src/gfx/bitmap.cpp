@@ -25,7 +25,8 @@ void flaggedRow(const uint16_t* from, uint16_t* to, int64_t n) {
     uint16_t s[8], d[8];
     std::memcpy(s, from + i, sizeof s);
     std::memcpy(d, to + i, sizeof d);
-    for (int k = 0; k < 8; ++k) d[k] = flaggedPixel<kNoOverwrite, kOnlyOnTerrain, kErase>(s[k], d[k]);
+    for (int k = 0; k < 8; ++k)
+      d[k] = flaggedPixel<kNoOverwrite, kOnlyOnTerrain, kErase>(s[k], d[k]);
     std::memcpy(to + i, d, sizeof d);
   }
   for (; i < n; ++i) to[i] = flaggedPixel<kNoOverwrite, kOnlyOnTerrain, kErase>(from[i], to[i]);

@@ -65,7 +65,9 @@ void referenceView(const level::Level& level, platform::Surface& dest, int scrol
 }
 
 // About a third of the pixels 0 (transparent in an image, empty in the terrain).
-uint16_t randomPixel(std::mt19937& rng) { return rng() % 3 == 0 ? 0 : uint16_t(1 + rng() % 0xFFFF); }
+uint16_t randomPixel(std::mt19937& rng) {
+  return rng() % 3 == 0 ? 0 : uint16_t(1 + rng() % 0xFFFF);
+}
 
 std::unique_ptr<gfx::Bitmap> randomBitmap(int width, int height, int frames, std::mt19937& rng) {
   auto bmp = std::make_unique<gfx::Bitmap>();
@@ -107,13 +109,14 @@ TEST(LevelViewReference, WholeBackBufferMatchesPixelByPixelDrawing) {
       level::Level& lv = scene.level;
       // The terrain columns in view; the rest stays empty.
       lv.terrain->fill({0, 0, level::kLevelWidth, level::kLevelHeight}, 0);
+      const int x0 = std::max(c.scrollX, 0), x1 = std::min(c.scrollX + kViewW, level::kLevelWidth);
       for (int y = 0; y < level::kLevelHeight; ++y)
-        for (int x = std::max(c.scrollX, 0); x < std::min(c.scrollX + kViewW, level::kLevelWidth); ++x)
-          lv.terrain->setPixel(x, y, randomPixel(rng));
+        for (int x = x0; x < x1; ++x) lv.terrain->setPixel(x, y, randomPixel(rng));
       // Widths off the eight-pixel blocks of the blits as well as on them.
       const int widths[] = {5, 13, 16, 37};
       level::ObjectType types[4];
-      for (int i = 0; i < 4; ++i) types[i].bitmap = randomBitmap(widths[i], 3 + int(rng() % 30), 3, rng);
+      for (int i = 0; i < 4; ++i)
+        types[i].bitmap = randomBitmap(widths[i], 3 + int(rng() % 30), 3, rng);
       for (auto& o : lv.objects) {
         o.reset();
         if (rng() % 8 == 0) continue;
