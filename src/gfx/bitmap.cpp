@@ -1,6 +1,7 @@
 #include "gfx/bitmap.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
