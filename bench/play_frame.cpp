@@ -29,7 +29,9 @@ struct PlayingGame {
 
   PlayingGame() {
     demo::DemoOptions options;
-    options.sourceDir = demo::defaultDemoSourceDir();
+    // From the build's own record of the source tree, so the program runs from any
+    // directory (a cached compile may leave this file's own path relative).
+    options.sourceDir = WK_SOURCE_DIR "/data/demo";
     options.outDir = dir.path();
     std::string error;
     if (!demo::writeDemo(options, error)) return;

@@ -1,10 +1,64 @@
 #include "gfx/bitmap.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
-
 namespace gfx {
+
+namespace {
+
+// One row of a flagged draw. A pixel is written when the source is not 0 and the
+// destination passes the NoOverwrite / OnlyOnTerrain tests; it gets 0 under Erase.
+template <bool kNoOverwrite, bool kOnlyOnTerrain, bool kErase>
+uint16_t flaggedPixel(uint16_t s, uint16_t d) {
+  const bool write = (s != 0) & (!kNoOverwrite | (d == 0)) & (!kOnlyOnTerrain | (d != 0));
+  return write ? (kErase ? uint16_t(0) : s) : d;
+}
+
+// Eight pixels at a time through local copies so that the compiler can keep them in
+// vector registers (the source is a bitmap, never the destination surface).
+template <bool kNoOverwrite, bool kOnlyOnTerrain, bool kErase>
+void flaggedRow(const uint16_t* from, uint16_t* to, int64_t n) {
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint16_t s[8], d[8];
+    std::memcpy(s, from + i, sizeof s);
+    std::memcpy(d, to + i, sizeof d);
+    for (int k = 0; k < 8; ++k)
+      d[k] = flaggedPixel<kNoOverwrite, kOnlyOnTerrain, kErase>(s[k], d[k]);
+    std::memcpy(to + i, d, sizeof d);
+  }
+  for (; i < n; ++i) to[i] = flaggedPixel<kNoOverwrite, kOnlyOnTerrain, kErase>(from[i], to[i]);
+}
+
+// All rows of a flagged draw: source row r is at from + r * fromStep (a negative step
+// for a flipped draw), destination row r at to + r * toStep.
+template <bool kNoOverwrite, bool kOnlyOnTerrain, bool kErase>
+void flaggedRect(const uint16_t* from, ptrdiff_t fromStep, uint16_t* to, ptrdiff_t toStep,
+                 int64_t rows, int64_t n) {
+  for (int64_t r = 0; r < rows; ++r)
+    flaggedRow<kNoOverwrite, kOnlyOnTerrain, kErase>(from + r * fromStep, to + r * toStep, n);
+}
+
+using RectFn = void (*)(const uint16_t*, ptrdiff_t, uint16_t*, ptrdiff_t, int64_t, int64_t);
+
+template <uint32_t kFlags>
+constexpr RectFn rectFor() {
+  return flaggedRect<(kFlags & NoOverwrite) != 0, (kFlags & OnlyOnTerrain) != 0,
+                     (kFlags & Erase) != 0>;
+}
+
+// Indexed by the flags' OnlyOnTerrain, Erase and NoOverwrite bits (FlipVertical only
+// changes the order of the rows).
+constexpr RectFn kRects[16] = {
+    rectFor<0>(),  rectFor<1>(),  rectFor<2>(),  rectFor<3>(),  rectFor<4>(),  rectFor<5>(),
+    rectFor<6>(),  rectFor<7>(),  rectFor<8>(),  rectFor<9>(),  rectFor<10>(), rectFor<11>(),
+    rectFor<12>(), rectFor<13>(), rectFor<14>(), rectFor<15>(),
+};
+
+}  // namespace
 
 std::unique_ptr<Bitmap> buildBitmap(std::span<const uint8_t> data, int width, int height,
                                     int frames, int planes, int frameStride) {
@@ -111,21 +165,30 @@ void blitBitmapFlags(const Bitmap& bmp, platform::Surface& dest, int destWidth, 
     src.unlock();
     return;
   }
-  const auto* sBase = reinterpret_cast<const uint8_t*>(s.pixels);
-  auto* dBase = reinterpret_cast<uint8_t*>(d.pixels);
   const int64_t rows = srcB - srcT, cols = srcR - srcL;
-  const bool erase = flags & Erase;
-  const bool onlyOnTerrain = flags & OnlyOnTerrain;
-  const bool noOverwrite = flags & NoOverwrite;
-  for (int64_t r = 0; r < rows; ++r) {
-    const int64_t sy = flip ? srcB - 1 - r : srcT + r;
-    const uint8_t* sp = sBase + sy * s.pitchBytes + srcL * s.pixelPitch;
-    uint8_t* dp = dBase + (dy + r) * d.pitchBytes + dx * d.pixelPitch;
-    for (int64_t c = 0; c < cols; ++c, sp += s.pixelPitch, dp += d.pixelPitch) {
-      const uint16_t S = *reinterpret_cast<const uint16_t*>(sp);
-      uint16_t& D = *reinterpret_cast<uint16_t*>(dp);
-      if ((noOverwrite && D != 0) || (onlyOnTerrain && D == 0)) continue;
-      if (S != 0) D = erase ? 0 : S;
+  if (s.pixelPitch == 2 && d.pixelPitch == 2 && s.pitchBytes % 2 == 0 && d.pitchBytes % 2 == 0) {
+    const ptrdiff_t sPitch = s.pitchBytes / 2, dPitch = d.pitchBytes / 2;
+    const int64_t firstRow = flip ? srcB - 1 : srcT;
+    kRects[flags & (OnlyOnTerrain | Erase | NoOverwrite)](
+        s.pixels + firstRow * sPitch + srcL, flip ? -sPitch : sPitch, d.pixels + dy * dPitch + dx,
+        dPitch, rows, cols);
+  } else {
+    // Locks that step pixels by more than their size: one pixel at a time.
+    const auto* sBase = reinterpret_cast<const uint8_t*>(s.pixels);
+    auto* dBase = reinterpret_cast<uint8_t*>(d.pixels);
+    const bool erase = flags & Erase;
+    const bool onlyOnTerrain = flags & OnlyOnTerrain;
+    const bool noOverwrite = flags & NoOverwrite;
+    for (int64_t r = 0; r < rows; ++r) {
+      const int64_t sy = flip ? srcB - 1 - r : srcT + r;
+      const uint8_t* sp = sBase + sy * s.pitchBytes + srcL * s.pixelPitch;
+      uint8_t* dp = dBase + (dy + r) * d.pitchBytes + dx * d.pixelPitch;
+      for (int64_t c = 0; c < cols; ++c, sp += s.pixelPitch, dp += d.pixelPitch) {
+        const uint16_t S = *reinterpret_cast<const uint16_t*>(sp);
+        uint16_t& D = *reinterpret_cast<uint16_t*>(dp);
+        if ((noOverwrite && D != 0) || (onlyOnTerrain && D == 0)) continue;
+        if (S != 0) D = erase ? 0 : S;
+      }
     }
   }
   dest.unlock();

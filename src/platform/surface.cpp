@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -13,6 +14,33 @@ namespace {
 bool fires(int& counter) {
   if (counter <= 0) return false;
   return --counter == 0;
+}
+
+// Copies the pixels of from[0, n) that lie outside the key range lo..hi to to[0, n).
+// Eight pixels go at a time through local copies: with no stores to the surfaces inside
+// the block the compiler can use vector registers, even at -O2 and on ARM. The rows may
+// not overlap (a surface blitted onto itself takes the pixel-by-pixel loop).
+// A key of one colour (every bitmap's) takes one comparison a pixel instead of two.
+template <bool kOneColour>
+void keyedRow(const uint16_t* from, uint16_t* to, int n, uint16_t lo, uint16_t hi) {
+  auto drawn = [lo, hi](uint16_t p) { return kOneColour ? p != lo : (p < lo) | (p > hi); };
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint16_t s[8], d[8];
+    std::memcpy(s, from + i, sizeof s);
+    std::memcpy(d, to + i, sizeof d);
+    for (int k = 0; k < 8; ++k) d[k] = drawn(s[k]) ? s[k] : d[k];
+    std::memcpy(to + i, d, sizeof d);
+  }
+  for (; i < n; ++i)
+    if (drawn(from[i])) to[i] = from[i];
+}
+
+template <bool kOneColour>
+void keyedRect(const uint16_t* from, size_t fromStride, uint16_t* to, size_t toStride, int rows,
+               int n, uint16_t lo, uint16_t hi) {
+  for (int r = 0; r < rows; ++r)
+    keyedRow<kOneColour>(from + r * fromStride, to + r * toStride, n, lo, hi);
 }
 }  // namespace
 
@@ -55,19 +83,28 @@ bool Surface::blit(int dx, int dy, const Surface& src, Rect s, bool keyed) {
   s.right = std::min(s.right, s.left + (width_ - dx));
   s.bottom = std::min(s.bottom, s.top + (height_ - dy));
   if (s.right <= s.left || s.bottom <= s.top) return true;
-  const bool useKey = keyed && src.hasKey_;
-  for (int y = s.top; y < s.bottom; ++y) {
-    const uint16_t* from = &src.pixels_[size_t(y) * src.stride_];
-    // Where column s.left lands: inside the row, unlike a pointer shifted back by s.left.
-    uint16_t* to = &pixels_[size_t(dy + y - s.top) * stride_ + size_t(dx)];
-    if (!useKey) {
-      std::copy(from + s.left, from + s.right, to);
-      continue;
-    }
-    for (int x = s.left; x < s.right; ++x) {
-      uint16_t p = from[x];
-      if (p < src.keyLo_ || p > src.keyHi_) to[x - s.left] = p;
-    }
+  // A key range with its ends the wrong way round holds no colour.
+  const bool useKey = keyed && src.hasKey_ && src.keyLo_ <= src.keyHi_;
+  const uint16_t lo = src.keyLo_, hi = src.keyHi_;
+  const int rows = s.bottom - s.top, n = s.right - s.left;
+  // Both start inside their rows: column s.left of the source, column dx of the
+  // destination (never a pointer shifted back before a row).
+  const uint16_t* from = &src.pixels_[size_t(s.top) * src.stride_ + size_t(s.left)];
+  uint16_t* to = &pixels_[size_t(dy) * stride_ + size_t(dx)];
+  const size_t fromStride = size_t(src.stride_), toStride = size_t(stride_);
+  if (!useKey) {
+    for (int r = 0; r < rows; ++r)
+      std::memmove(to + r * toStride, from + r * fromStride, size_t(n) * sizeof(uint16_t));
+  } else if (&src == this) {
+    for (int r = 0; r < rows; ++r)
+      for (int x = 0; x < n; ++x) {
+        const uint16_t p = from[r * fromStride + size_t(x)];
+        if (p < lo || p > hi) to[r * toStride + size_t(x)] = p;
+      }
+  } else if (lo == hi) {
+    keyedRect<true>(from, fromStride, to, toStride, rows, n, lo, hi);
+  } else {
+    keyedRect<false>(from, fromStride, to, toStride, rows, n, lo, hi);
   }
   return true;
 }
