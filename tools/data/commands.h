@@ -12,3 +12,4 @@ int cmdLevel(const std::vector<std::string>& args);
 int cmdPlay(const std::vector<std::string>& args);
 int cmdSession(const std::vector<std::string>& args);
 int cmdDemo(const std::vector<std::string>& args);
+int cmdRecord(const std::vector<std::string>& args);

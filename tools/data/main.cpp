@@ -31,6 +31,7 @@ const Command kCommands[] = {
      "session GAMEDIR --input EVENTS.json --frames N --trace OUT.jsonl "
      "[--shots DIR --shot-every K]"},
     {"demo", cmdDemo, "demo OUTDIR [--sheets DIR]"},
+    {"record", cmdRecord, "record GAMEDIR --source DIR --out DIR"},
 };
 
 void usage() {

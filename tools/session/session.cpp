@@ -263,6 +263,11 @@ class SessionWindow final : public platform::HeadlessWindow {
       session_.picture(frame_, frames().empty() ? none : frames().back().pixels);
     }
     sounds_.clear();
+    if (session_.interact) {
+      std::vector<platform::Message> next;
+      if (!session_.interact(frame_, next)) config().frameBudget = int(frame_);
+      for (const platform::Message& m : next) postBeforeFrame(int(frame_), m);
+    }
     if (session_.shotEvery != 0 && frame_ % session_.shotEvery == 0) shoot();
     // Audio time moves with the frames, so played buffers come back to the game.
     if (waveOut_) {

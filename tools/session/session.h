@@ -22,6 +22,11 @@ struct SessionConfig {
   // Receives the last presented picture (320 x 240, row by row; all 0 before the first
   // present) after each frame's trace line (optional).
   std::function<void(uint32_t frame, const std::vector<uint16_t>& picture)> picture;
+  // A player who watches: called after each frame's trace line with the frame's number,
+  // while the game's state still shows that frame. The messages it puts into `next` are
+  // delivered before the next frame, as events of frame + 1 would be; returning false
+  // ends the run there, as when the frames run out (optional).
+  std::function<bool(uint32_t frame, std::vector<platform::Message>& next)> interact;
 };
 
 struct SessionResult {
