@@ -61,8 +61,8 @@ TEST(DemoSets, KindsAreNamedAndLookDifferent) {
   for (size_t k = 0; k < demo::kSetKindNames.size(); ++k) {
     demo::SetStyle style;
     style.kind = demo::SetKind(k);
-    const auto& floor =
-        demo::makeGraphicsSet(style, *art).pieces[size_t(demo::pieceIndex("floor"))].pixels;
+    const auto set = demo::makeGraphicsSet(style, *art);
+    const auto& floor = set.pieces[size_t(demo::pieceIndex("floor"))].pixels;
     floors.insert(std::string(floor.begin(), floor.end()));
   }
   EXPECT_EQ(floors.size(), demo::kSetKindNames.size());
